@@ -1,0 +1,30 @@
+#include "app/BufferPane.h"
+
+#include <algorithm>
+
+void BufferPane::setText(const QString &text)
+{
+    m_text = text;
+    m_selStart = 0;
+    m_selLength = 0;
+    emit changed();
+}
+
+void BufferPane::setSelStart(qsizetype offset)
+{
+    m_selStart = std::clamp<qsizetype>(offset, 0, m_text.size());
+    m_selLength = 0;
+}
+
+void BufferPane::setSelLength(qsizetype length)
+{
+    m_selLength = std::clamp<qsizetype>(length, 0, m_text.size() - m_selStart);
+}
+
+void BufferPane::setSelText(const QString &text)
+{
+    m_text.replace(m_selStart, m_selLength, text);
+    m_selStart += text.size();
+    m_selLength = 0;
+    emit changed();
+}

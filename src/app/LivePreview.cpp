@@ -1,0 +1,42 @@
+#include "app/LivePreview.h"
+
+#include "app/AppTexts.h"
+#include "app/PreviewFile.h"
+#include "app/SourcePane.h"
+#include "history/EditHistory.h"
+#include "platform/BrowserView.h"
+
+LivePreview::LivePreview(SourcePane &txtWrite, PreviewFile &file, BrowserView &view,
+                         EditHistory &history, QObject *parent)
+    : QObject(parent), m_txtWrite(txtWrite), m_file(file), m_view(view), m_history(history),
+      m_encode([](const QString &text) { return text.toUtf8(); })
+{
+    connect(&m_txtWrite, &SourcePane::changed, this, &LivePreview::txtWrite_Change);
+}
+
+void LivePreview::setEncoding(Encoder encoder, const QString &encodingLabel)
+{
+    m_encode = std::move(encoder);
+    m_view.setDefaultTextEncoding(encodingLabel);
+}
+
+void LivePreview::RefreshPreview()
+{
+    QString error;
+    m_lastFailed = !m_file.write(m_encode(m_txtWrite.text()), &error);
+    if (m_lastFailed)
+        m_view.showNotice(AppTexts::previewNotWritten(error));
+    else
+        m_view.navigate(m_file.path());
+
+    if (bRedoApplied) {
+        bRedoApplied = false;
+        EditHistory::ClearStack(m_history.colRedo);
+    }
+}
+
+void LivePreview::txtWrite_Change()
+{
+    if (bAutoUpdate)
+        RefreshPreview();
+}

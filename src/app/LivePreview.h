@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class BrowserView;
+class EditHistory;
+class PreviewFile;
+class SourcePane;
+
+// The live preview: writes the document text to the preview file and shows that file.
+class LivePreview : public QObject
+{
+    Q_OBJECT
+public:
+    using Encoder = std::function<QByteArray(const QString &)>;
+
+    LivePreview(SourcePane &txtWrite, PreviewFile &file, BrowserView &view, EditHistory &history,
+                QObject *parent = nullptr);
+
+    bool bAutoUpdate = false;
+    // A redo was applied since the last refresh; the next refresh empties the redo stack.
+    bool bRedoApplied = false;
+
+    void RefreshPreview();
+    // The "On" and "Off" option buttons: neither refreshes.
+    void auto_update_on_Click() { bAutoUpdate = true; }
+    void auto_update_off_Click() { bAutoUpdate = false; }
+    void update_Click() { RefreshPreview(); }
+
+    // How the text becomes the file's bytes, and the encoding label the view assumes.
+    void setEncoding(Encoder encoder, const QString &encodingLabel);
+
+    // True when the last refresh could not write the preview file.
+    bool lastRefreshFailed() const { return m_lastFailed; }
+
+private:
+    void txtWrite_Change();
+
+    SourcePane &m_txtWrite;
+    PreviewFile &m_file;
+    BrowserView &m_view;
+    EditHistory &m_history;
+    Encoder m_encode;
+    bool m_lastFailed = false;
+};

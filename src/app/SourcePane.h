@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// The document text with its selection, as every command reads and changes it.
+// Offsets are 0-based QString indices into text(), in which every line end is CR LF.
+class SourcePane : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual QString text() const = 0;
+    // Replaces the whole contents; the caret goes to 0 with nothing selected.
+    virtual void setText(const QString &text) = 0;
+
+    virtual qsizetype selStart() const = 0;
+    // Puts the caret at offset (clamped to 0..length) and empties the selection.
+    virtual void setSelStart(qsizetype offset) = 0;
+
+    virtual qsizetype selLength() const = 0;
+    // Selects length characters from selStart(), stopping at the end of the text.
+    virtual void setSelLength(qsizetype length) = 0;
+
+    virtual QString selText() const = 0;
+    // Replaces the selection (or inserts at the caret); the caret ends after the new text.
+    virtual void setSelText(const QString &text) = 0;
+
+    virtual void setFocus() = 0;
+
+signals:
+    // Raised exactly once for every change of the contents.
+    void changed();
+};

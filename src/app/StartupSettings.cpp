@@ -1,0 +1,27 @@
+#include "app/StartupSettings.h"
+
+#include "platform/SettingsStore.h"
+
+namespace StartupSettings {
+
+QString readUndoCountText(const SettingsStore &settings)
+{
+    return settings.value(QStringLiteral("Larkspire"), QStringLiteral("Settings"),
+                          QStringLiteral("UndoCount"), QString::number(kDefaultUndoCount));
+}
+
+std::optional<qint32> toWholeNumber(const QString &text)
+{
+    bool ok = false;
+    const qint32 value = text.trimmed().toInt(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+qint32 undoLimitFromText(const QString &text)
+{
+    return toWholeNumber(text).value_or(kDefaultUndoCount);
+}
+
+} // namespace StartupSettings

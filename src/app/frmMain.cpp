@@ -1,0 +1,277 @@
+#include "app/frmMain.h"
+
+#include "app/AppIcon.h"
+#include "app/AppTexts.h"
+#include "app/Centring.h"
+#include "app/InitialPage.h"
+#include "app/LivePreview.h"
+#include "app/PlainTextPane.h"
+#include "app/ProportionalLayout.h"
+#include "app/StartupSettings.h"
+#include "app/Twips.h"
+#include "app/modDeclares.h"
+#include "platform/Platform.h"
+#include "platform/PreviewWidget.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+
+// Design sizes in twips.
+constexpr QSize kClientTwips(10545, 7395);
+constexpr QSize kOuterTwips(10665, 8205);
+
+struct MenuEntry
+{
+    const char *caption; // "-" is a separator
+    QKeySequence shortcut;
+};
+
+} // namespace
+
+frmMain::frmMain(Platform &platform, const QString &previewFolder, QWidget *parent)
+    : QMainWindow(parent), m_platform(platform), m_previewFile(previewFolder)
+{
+    if (const QScreen *s = screen())
+        m_dpi = s->logicalDotsPerInch();
+    setWindowTitle(AppTexts::appTitle());
+    setWindowIcon(AppIcon::icon());
+    buildControls();
+    buildMenus();
+    m_preview = new LivePreview(*m_txtWrite, m_previewFile, *m_webBrowser, m_history, this);
+    connect(update, &QPushButton::clicked, m_preview, &LivePreview::update_Click);
+    connect(auto_update_on, &QRadioButton::clicked, m_preview, &LivePreview::auto_update_on_Click);
+    connect(auto_update_off, &QRadioButton::clicked, m_preview,
+            &LivePreview::auto_update_off_Click);
+
+    const QSize client = Twips::toPixels(kClientTwips, m_dpi);
+    resize(client.width(), client.height() + menuBar()->sizeHint().height());
+    Form_Load();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::buildControls()
+{
+    auto *central = new QWidget(this);
+    auto *layout = new ProportionalLayout(Twips::toPixels(kClientTwips, m_dpi), central);
+    auto place = [&](QWidget *w, int left, int top, int width, int height) {
+        layout->addWidget(w, Twips::toPixels(QRect(left, top, width, height), m_dpi));
+    };
+
+    Label1 = new QLabel(AppTexts::sourceCode(), central);
+    clear_html = new QPushButton(AppTexts::clearHtml(), central);
+    Insert_HTML = new QPushButton(AppTexts::insertHtmlTags(), central);
+    hyperlink = new QLabel(central);
+    hyperlink->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(AppTexts::productUrl()));
+    hyperlink->setTextFormat(Qt::RichText);
+    hyperlink->setOpenExternalLinks(true);
+    hyperlink->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    hyperlink->setToolTip(AppTexts::productUrl());
+
+    m_txtWriteWidget = new SourceEdit(central);
+    m_txtWriteWidget->setObjectName(QStringLiteral("txtWrite"));
+    m_txtWrite = new PlainTextPane(*m_txtWriteWidget);
+    m_txtWrite->setText(initialPage());
+
+    Label2 = new QLabel(AppTexts::htmlPreview(), central);
+    update = new QPushButton(AppTexts::update(), central);
+    Text1 = new QLineEdit(AppTexts::autoUpdate(), central);
+    Text1->setFrame(false);
+    {
+        QPalette pal = Text1->palette();
+        pal.setColor(QPalette::Base, pal.color(QPalette::Button));
+        Text1->setPalette(pal);
+    }
+    auto_update_on = new QRadioButton(AppTexts::on(), central);
+    auto_update_off = new QRadioButton(AppTexts::off(), central);
+    auto *autoGroup = new QButtonGroup(this);
+    autoGroup->addButton(auto_update_on);
+    autoGroup->addButton(auto_update_off);
+    auto_update_off->setChecked(true);
+    m_webBrowser = m_platform.makePreview(central);
+    m_webBrowser->setObjectName(QStringLiteral("WebBrowser1"));
+
+    cmdUndo = new QToolButton(central);
+    cmdUndo->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    cmdUndo->setToolTip(AppTexts::undo());
+    cmdRedo = new QToolButton(central);
+    cmdRedo->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    cmdRedo->setToolTip(AppTexts::redo());
+    cboUndo = new QComboBox(central);
+    cboRedo = new QComboBox(central);
+    for (QComboBox *list : {cboUndo, cboRedo})
+        list->setCursor(Qt::ArrowCursor);
+    txtUndoLimit = new QLineEdit(QStringLiteral("10"), central);
+    for (QWidget *hidden : std::initializer_list<QWidget *>{cmdUndo, cmdRedo, cboUndo, cboRedo,
+                                                            txtUndoLimit})
+        hidden->setVisible(false);
+
+    place(Label1, 120, 240, 1095, 255);
+    place(clear_html, 3800, 140, 1095, 305);
+    place(Insert_HTML, 5000, 140, 1455, 305);
+    place(hyperlink, 7660, 105, 2685, 225);
+    place(m_txtWriteWidget, 120, 480, 10335, 3135);
+    place(Label2, 120, 3720, 1215, 255);
+    place(update, 4200, 3680, 1350, 255);
+    place(Text1, 7700, 3695, 1000, 195);
+    place(auto_update_on, 8800, 3640, 615, 305);
+    place(auto_update_off, 9500, 3640, 615, 305);
+    place(m_webBrowser, 120, 3960, 10335, 3375);
+    place(cmdUndo, 4230, 150, 330, 255);
+    place(cmdRedo, 4815, 150, 330, 255);
+    place(cboUndo, 4200, 120, 630, 315);
+    place(cboRedo, 4785, 120, 630, 315);
+    place(txtUndoLimit, 5480, 120, 750, 285);
+
+    // Tab order by the design's tab index (labels take no focus).
+    const QList<QWidget *> tabOrder = {m_webBrowser, cmdRedo,       cboRedo,     cmdUndo,
+                                       cboUndo,      txtUndoLimit,  m_txtWriteWidget,
+                                       update,       Text1,         hyperlink,   clear_html,
+                                       Insert_HTML,  auto_update_on, auto_update_off};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    m_webBrowser->setFocus(Qt::OtherFocusReason);
+
+    setCentralWidget(central);
+}
+
+void frmMain::buildMenus()
+{
+    auto build = [this](QMenu *menu, std::initializer_list<MenuEntry> entries,
+                        void (frmMain::*handler)(int)) {
+        QList<QAction *> items;
+        int index = 0;
+        for (const MenuEntry &entry : entries) {
+            QAction *action = nullptr;
+            if (qstrcmp(entry.caption, "-") == 0) {
+                action = menu->addSeparator();
+            } else {
+                action = menu->addAction(AppTexts::tr(entry.caption));
+                action->setShortcut(entry.shortcut);
+                connect(action, &QAction::triggered, this,
+                        [this, handler, index] { (this->*handler)(index); });
+            }
+            items.append(action);
+            ++index;
+        }
+        return items;
+    };
+    const auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::ControlModifier | key); };
+
+    m_fileItems = build(menuBar()->addMenu(AppTexts::tr("&File")),
+                        {{"&New", ctrl(Qt::Key_N)},
+                         {"&Open", ctrl(Qt::Key_O)},
+                         {"&Save", ctrl(Qt::Key_S)},
+                         {"Save &As", {}},
+                         {"-", {}},
+                         {"P&rint", ctrl(Qt::Key_P)},
+                         {"-", {}},
+                         {"E&xit", {}}},
+                        &frmMain::mnuFileItem_Click);
+    m_editItems = build(menuBar()->addMenu(AppTexts::tr("&Edit")),
+                        {{"U&ndo", ctrl(Qt::Key_Z)},
+                         {"R&edo", ctrl(Qt::Key_Y)},
+                         {"-", {}},
+                         {"C&ut", ctrl(Qt::Key_X)},
+                         {"C&opy", ctrl(Qt::Key_C)},
+                         {"P&aste", ctrl(Qt::Key_V)},
+                         {"-", {}},
+                         {"Find", ctrl(Qt::Key_F)},
+                         {"Find Next", QKeySequence(Qt::Key_F3)},
+                         {"Replace", ctrl(Qt::Key_H)},
+                         {"-", {}},
+                         {"Select All", ctrl(Qt::Key_A)}},
+                        &frmMain::mnuEditItem_Click);
+    // The pane's other editing keys (Shift+Insert and the like) run the same commands.
+    const std::pair<int, QKeySequence::StandardKey> alternates[] = {
+        {3, QKeySequence::Cut}, {4, QKeySequence::Copy}, {5, QKeySequence::Paste}};
+    for (const auto &[index, key] : alternates) {
+        QList<QKeySequence> keys = {m_editItems[index]->shortcut()};
+        for (const QKeySequence &seq : QKeySequence::keyBindings(key)) {
+            if (!keys.contains(seq))
+                keys.append(seq);
+        }
+        m_editItems[index]->setShortcuts(keys);
+    }
+
+    QMenu *special = menuBar()->addMenu(AppTexts::tr("&Special"));
+    m_specialItems = build(special, {{"&Font", {}}}, &frmMain::mnuSpecialItem_Click);
+    QMenu *colour = special->addMenu(AppTexts::tr("&Colour"));
+    m_specialItems.append(colour->menuAction());
+    m_colourItems = build(colour, {{"&Foreground", {}}, {"&Background", {}}},
+                          &frmMain::mnuColourItem_Click);
+
+    QMenu *help = menuBar()->addMenu(AppTexts::tr("H&elp"));
+    m_aboutItem = help->addAction(AppTexts::tr("&About"));
+    connect(m_aboutItem, &QAction::triggered, this, [this] { mnuHelpItem_Click(2); });
+
+    // The source pane's context menu offers the window's edit commands.
+    m_txtWriteWidget->setContextMenuPolicy(Qt::ActionsContextMenu);
+    for (int index : {0, 1, 2, 3, 4, 5, 10, 11})
+        m_txtWriteWidget->addAction(m_editItems[index]);
+}
+
+void frmMain::Form_Load()
+{
+    m_findReplaceDlg.Owner = this;
+    m_findReplaceDlg.OwnerTxtBox = m_txtWrite;
+    m_findDlg.Owner = this;
+    m_findDlg.OwnerTxtBox = m_txtWrite;
+    centreOnScreen();
+    m_preview->bAutoUpdate = false;
+    m_preview->RefreshPreview();
+    QDir::setCurrent(QDir::homePath());
+    modDeclares::SetDroppedWidth(*cboUndo, 110);
+    modDeclares::SetDroppedWidth(*cboRedo, 110);
+    txtUndoLimit->setText(StartupSettings::readUndoCountText(m_platform.settings));
+    m_history.lUndoLimit = StartupSettings::undoLimitFromText(txtUndoLimit->text());
+}
+
+void frmMain::centreOnScreen()
+{
+    const QScreen *s = screen();
+    if (!s)
+        return;
+    const QRect screenRect = s->geometry();
+    const qint64 top = centredOffset(Twips::fromPixels(screenRect.height(), m_dpi),
+                                     kOuterTwips.height());
+    const qint64 left = centredOffset(Twips::fromPixels(screenRect.width(), m_dpi),
+                                      kOuterTwips.width());
+    move(screenRect.x() + Twips::toPixels(int(left), m_dpi),
+         screenRect.y() + Twips::toPixels(int(top), m_dpi));
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void frmMain::Form_Unload()
+{
+    if (m_findReplaceDlg.isLoaded())
+        m_findReplaceDlg.unload();
+}
+
+void frmMain::mnuFileItem_Click(int) {}
+
+void frmMain::mnuEditItem_Click(int) {}
+
+void frmMain::mnuSpecialItem_Click(int) {}
+
+void frmMain::mnuColourItem_Click(int) {}
+
+void frmMain::mnuHelpItem_Click(int) {}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "app/PreviewFile.h"
+#include "history/EditHistory.h"
+#include "search/FindDlg.h"
+#include "search/FindReplaceDlg.h"
+
+#include <QList>
+#include <QMainWindow>
+
+class LivePreview;
+class PlainTextPane;
+class PreviewWidget;
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+class SourceEdit;
+struct Platform;
+
+// The main window: owns the controls and the window-level state, and wires the commands.
+class frmMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit frmMain(Platform &platform, const QString &previewFolder = QString(),
+                     QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    PlainTextPane &txtWrite() const { return *m_txtWrite; }
+    LivePreview &preview() const { return *m_preview; }
+    EditHistory &history() { return m_history; }
+    const PreviewFile &previewFile() const { return m_previewFile; }
+    PreviewWidget &WebBrowser1() const { return *m_webBrowser; }
+
+    // Menu item arrays, by index; separators are included so the indexes match.
+    const QList<QAction *> &mnuFileItem() const { return m_fileItems; }
+    const QList<QAction *> &mnuEditItem() const { return m_editItems; }
+    const QList<QAction *> &mnuSpecialItem() const { return m_specialItems; }
+    const QList<QAction *> &mnuColourItem() const { return m_colourItems; }
+    QAction *mnuHelpItem(int index) const { return index == 2 ? m_aboutItem : nullptr; }
+
+    void mnuFileItem_Click(int index);
+    void mnuEditItem_Click(int index);
+    void mnuSpecialItem_Click(int index);
+    void mnuColourItem_Click(int index);
+    void mnuHelpItem_Click(int index);
+
+    FindDlg &findDlg() { return m_findDlg; }
+    FindReplaceDlg &findReplaceDlg() { return m_findReplaceDlg; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void Form_Load();
+    void Form_Unload();
+    void centreOnScreen();
+
+    Platform &m_platform;
+    PreviewFile m_previewFile;
+    EditHistory m_history;
+    FindDlg m_findDlg;
+    FindReplaceDlg m_findReplaceDlg;
+    qreal m_dpi = 96;
+
+    SourceEdit *m_txtWriteWidget = nullptr;
+    PlainTextPane *m_txtWrite = nullptr;
+    PreviewWidget *m_webBrowser = nullptr;
+    LivePreview *m_preview = nullptr;
+
+public:
+    // Controls, named as the window's design names them.
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QPushButton *clear_html = nullptr;
+    QPushButton *Insert_HTML = nullptr;
+    QLabel *hyperlink = nullptr;
+    QPushButton *update = nullptr;
+    QLineEdit *Text1 = nullptr;
+    QRadioButton *auto_update_on = nullptr;
+    QRadioButton *auto_update_off = nullptr;
+    QToolButton *cmdUndo = nullptr;
+    QToolButton *cmdRedo = nullptr;
+    QComboBox *cboUndo = nullptr;
+    QComboBox *cboRedo = nullptr;
+    QLineEdit *txtUndoLimit = nullptr;
+
+private:
+    QList<QAction *> m_fileItems;
+    QList<QAction *> m_editItems;
+    QList<QAction *> m_specialItems;
+    QList<QAction *> m_colourItems;
+    QAction *m_aboutItem = nullptr;
+};

@@ -1,0 +1,34 @@
+#include "app/frmMain.h"
+#include "platform/QtSettingsStore.h"
+#include "platform/Platform.h"
+#include "platform/WebEnginePreview.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QWebEngineView>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Larkspire"));
+    QApplication::setApplicationName(QStringLiteral("Larkspire"));
+    QApplication::setDesktopFileName(QStringLiteral("larkspire"));
+
+    QtSettingsStore settings;
+    // For scripts that wait for the first rendered preview (a screenshot, say).
+    const QString readyFile = qEnvironmentVariable("LARKSPIRE_READY_FILE");
+    Platform platform{settings, [readyFile](QWidget *parent) {
+                          auto *preview = new WebEnginePreview(parent);
+                          if (!readyFile.isEmpty()) {
+                              QObject::connect(preview->view(), &QWebEngineView::loadFinished,
+                                               preview, [readyFile] {
+                                                   QFile f(readyFile);
+                                                   (void)f.open(QIODevice::WriteOnly);
+                                               });
+                          }
+                          return preview;
+                      }};
+    frmMain window(platform);
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,196 @@
+#include "FakeBrowserView.h"
+#include "app/BufferPane.h"
+#include "app/LivePreview.h"
+#include "app/PreviewFile.h"
+#include "history/EditHistory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A preview over an in-memory pane, with its file in a private temporary folder.
+struct Fixture
+{
+    QTemporaryDir dir;
+    BufferPane pane;
+    PreviewFile file{dir.path() + QStringLiteral("/larkspire")};
+    FakeBrowserView view;
+    EditHistory history;
+    LivePreview preview{pane, file, view, history};
+
+    QByteArray onDisk() const { return readAll(file.path()); }
+};
+
+} // namespace
+
+class LivePreviewTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void refreshWritesTheTextExactly_data();
+    void refreshWritesTheTextExactly();
+    void autoUpdateOffLeavesTheFileAlone();
+    void switchingOnOrOffRefreshesNothing();
+    void autoUpdateOnRefreshesOncePerChange();
+    void updateRewritesEvenWhenUnchanged();
+    void firstRefreshAfterRedoEmptiesTheRedoStack();
+    void clearStackEmptiesAnyStack_data();
+    void clearStackEmptiesAnyStack();
+    void unwritableFileShowsANoticeAndKeepsTheText();
+};
+
+void LivePreviewTest::refreshWritesTheTextExactly_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty text, empty file") << QString() << QByteArray();
+    QTest::newRow("no final line end added") << QStringLiteral("<p>a</p>\r\n<p>b</p>")
+                                             << QByteArray("<p>a</p>\r\n<p>b</p>");
+    QTest::newRow("line ends kept as they are") << QStringLiteral("a\nb\rc\r\n")
+                                                << QByteArray("a\nb\rc\r\n");
+    QTest::newRow("non-ASCII as UTF-8, no BOM") << QStringLiteral("caf\u00e9 \u20ac \U0001F600")
+                                                << QByteArray("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80");
+}
+
+void LivePreviewTest::refreshWritesTheTextExactly()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    Fixture f;
+    f.pane.setText(text);
+    f.preview.update_Click();
+    QCOMPARE(f.onDisk(), bytes);
+    QCOMPARE(f.view.calls.navigations, QStringList{f.file.path()});
+    QVERIFY(f.view.calls.notices.isEmpty());
+}
+
+void LivePreviewTest::autoUpdateOffLeavesTheFileAlone()
+{
+    Fixture f;
+    f.pane.setText(QStringLiteral("first"));
+    f.preview.RefreshPreview();
+    f.pane.setSelStart(5);
+    f.pane.setSelText(QStringLiteral(" typed"));
+    QCOMPARE(f.onDisk(), QByteArray("first"));
+    QCOMPARE(f.view.calls.navigations.size(), 1);
+    f.preview.update_Click();
+    QCOMPARE(f.onDisk(), QByteArray("first typed"));
+}
+
+void LivePreviewTest::switchingOnOrOffRefreshesNothing()
+{
+    Fixture f;
+    f.preview.auto_update_on_Click();
+    QVERIFY(f.preview.bAutoUpdate);
+    f.preview.auto_update_off_Click();
+    QVERIFY(!f.preview.bAutoUpdate);
+    QVERIFY(f.view.calls.navigations.isEmpty());
+    QVERIFY(!QFile::exists(f.file.path()));
+}
+
+void LivePreviewTest::autoUpdateOnRefreshesOncePerChange()
+{
+    Fixture f;
+    f.preview.auto_update_on_Click();
+    f.pane.setText(QStringLiteral("<b>x</b>"));
+    QCOMPARE(f.view.calls.navigations.size(), 1);
+    QCOMPARE(f.onDisk(), QByteArray("<b>x</b>"));
+    for (const char *piece : {"a", "b", "c"})
+        f.pane.setSelText(QString::fromLatin1(piece));
+    QCOMPARE(f.view.calls.navigations.size(), 4);
+    QCOMPARE(f.onDisk(), QByteArray("abc<b>x</b>"));
+}
+
+void LivePreviewTest::updateRewritesEvenWhenUnchanged()
+{
+    Fixture f;
+    f.pane.setText(QStringLiteral("same"));
+    f.preview.update_Click();
+    QFile::remove(f.file.path());
+    f.preview.update_Click();
+    QCOMPARE(f.onDisk(), QByteArray("same"));
+    QCOMPARE(f.view.calls.navigations.size(), 2);
+}
+
+void LivePreviewTest::firstRefreshAfterRedoEmptiesTheRedoStack()
+{
+    Fixture f;
+    f.history.colRedo = {std::make_shared<clsUndo>(), std::make_shared<clsUndo>()};
+    f.history.colUndo = {std::make_shared<clsUndo>()};
+    f.preview.bRedoApplied = true;
+    f.preview.update_Click(); // with Auto Update off
+    QVERIFY(!f.preview.bRedoApplied);
+    QVERIFY(f.history.colRedo.isEmpty());
+    QCOMPARE(f.history.colUndo.size(), 1);
+
+    // Without a redo since, a refresh leaves the history alone.
+    f.history.colRedo = {std::make_shared<clsUndo>()};
+    f.preview.update_Click();
+    QCOMPARE(f.history.colRedo.size(), 1);
+
+    // A change with Auto Update on is a refresh too.
+    f.preview.bRedoApplied = true;
+    f.preview.auto_update_on_Click();
+    f.pane.setSelText(QStringLiteral("x"));
+    QVERIFY(f.history.colRedo.isEmpty());
+    QVERIFY(!f.preview.bRedoApplied);
+}
+
+void LivePreviewTest::clearStackEmptiesAnyStack_data()
+{
+    QTest::addColumn<int>("records");
+    for (int n : {0, 1, 2, 5})
+        QTest::addRow("%d records", n) << n;
+}
+
+void LivePreviewTest::clearStackEmptiesAnyStack()
+{
+    QFETCH(int, records);
+    UndoStack stack;
+    for (int i = 0; i < records; ++i)
+        stack.append(std::make_shared<clsUndo>());
+    EditHistory::ClearStack(stack);
+    QVERIFY(stack.isEmpty());
+}
+
+void LivePreviewTest::unwritableFileShowsANoticeAndKeepsTheText()
+{
+    Fixture f;
+    f.pane.setText(QStringLiteral("keep me"));
+    // Block the folder: a plain file stands where the folder was.
+    const QString folder = QFileInfo(f.file.path()).absolutePath();
+    QVERIFY(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    f.preview.bRedoApplied = true;
+    f.history.colRedo = {std::make_shared<clsUndo>()};
+    f.preview.update_Click();
+    QVERIFY(f.preview.lastRefreshFailed());
+    QCOMPARE(f.view.calls.notices.size(), 1);
+    QVERIFY(f.view.calls.notices.first().startsWith(QStringLiteral("The preview could not be updated: ")));
+    QVERIFY(f.view.calls.navigations.isEmpty());
+    QCOMPARE(f.pane.text(), QStringLiteral("keep me"));
+    QVERIFY(f.history.colRedo.isEmpty()); // still a refresh as far as the history goes
+
+    // Once the folder is back, the next refresh shows the page again.
+    QVERIFY(QFile::remove(folder));
+    QVERIFY(QDir().mkdir(folder));
+    f.preview.update_Click();
+    QVERIFY(!f.preview.lastRefreshFailed());
+    QCOMPARE(f.view.calls.navigations.size(), 1);
+    QCOMPARE(f.onDisk(), QByteArray("keep me"));
+}
+
+QTEST_GUILESS_MAIN(LivePreviewTest)
+#include "tst_live_preview.moc"

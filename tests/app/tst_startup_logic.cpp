@@ -1,0 +1,159 @@
+#include "app/Centring.h"
+#include "app/InitialPage.h"
+#include "app/PreviewFile.h"
+#include "app/StartupSettings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+class StartupLogicTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void centring_data();
+    void centring();
+    void undoLimitFromText_data();
+    void undoLimitFromText();
+    void initialPageHas25LinesAnd646Characters();
+    void previewFileReplacesContentsExactly();
+    void previewFileNeverWritesThroughAPlantedLink();
+    void previewFolderIsPrivate();
+    void previewFileInAnUnwritableFolderReportsAnError();
+};
+
+void StartupLogicTest::centring_data()
+{
+    QTest::addColumn<double>("screen");
+    QTest::addColumn<double>("window");
+    QTest::addColumn<qint64>("expected");
+    QTest::newRow("even difference") << 11520.0 << 8205.0 << qint64(1657);
+    QTest::newRow("odd difference drops the half") << 15360.0 << 10665.0 << qint64(2347);
+    QTest::newRow("equal sizes") << 8205.0 << 8205.0 << qint64(0);
+    QTest::newRow("-(2k+1) gives -k, not -k-1") << 8000.0 << 8205.0 << qint64(-102);
+    QTest::newRow("-1 gives 0") << 8204.0 << 8205.0 << qint64(0);
+    QTest::newRow("half rounds to even (2.5 -> 2)") << 8207.5 << 8205.0 << qint64(1);
+    QTest::newRow("half rounds to even (3.5 -> 4)") << 8208.5 << 8205.0 << qint64(2);
+    QTest::newRow("fraction rounds before halving (4.6 -> 5)") << 8209.6 << 8205.0 << qint64(2);
+}
+
+void StartupLogicTest::centring()
+{
+    QFETCH(double, screen);
+    QFETCH(double, window);
+    QFETCH(qint64, expected);
+    QCOMPARE(centredOffset(screen, window), expected);
+}
+
+void StartupLogicTest::undoLimitFromText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint32>("expected");
+    QTest::newRow("default") << "100" << 100;
+    QTest::newRow("stored 250") << "250" << 250;
+    QTest::newRow("spaces around") << " 42 " << 42;
+    QTest::newRow("zero") << "0" << 0;
+    QTest::newRow("negative") << "-5" << -5;
+    QTest::newRow("not a number") << "lots" << 100;
+    QTest::newRow("fraction") << "2.5" << 100;
+    QTest::newRow("empty") << "" << 100;
+    QTest::newRow("beyond 32 bits") << "4294967296" << 100;
+}
+
+void StartupLogicTest::undoLimitFromText()
+{
+    QFETCH(QString, text);
+    QFETCH(qint32, expected);
+    QCOMPARE(StartupSettings::undoLimitFromText(text), expected);
+}
+
+void StartupLogicTest::initialPageHas25LinesAnd646Characters()
+{
+    const QString page = initialPage();
+    QCOMPARE(page.size(), 646);
+    QCOMPARE(page.count(QStringLiteral("\r\n")), 25);
+    QCOMPARE(page.count(u'\n'), 25);
+    QVERIFY(page.endsWith(QStringLiteral("</BODY>\r\n</HTML>\r\n")));
+    const QStringList lines = page.split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.at(9), QStringLiteral("<h3 align=center>Welcome to Larkspire</h3>"));
+    QCOMPARE(lines.at(16), QStringLiteral("e.g. Instead of <font color=blue>&lt;image src=\"<font "
+                                          "color=red>images/image.gif</font>\"&gt;</font> use"));
+}
+
+void StartupLogicTest::previewFileReplacesContentsExactly()
+{
+    QTemporaryDir dir;
+    PreviewFile file(dir.path() + QStringLiteral("/larkspire"));
+    QCOMPARE(file.path(), dir.path() + QStringLiteral("/larkspire/temp.html"));
+    QString error;
+    QVERIFY(file.write("a much longer first text\r\n", &error));
+    QVERIFY(file.write("short", &error));
+    QFile f(file.path());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("short"));
+    QVERIFY(file.write(QByteArray(), &error));
+    QCOMPARE(QFileInfo(file.path()).size(), 0);
+    // No temporary files are left beside it.
+    QCOMPARE(QDir(dir.path() + QStringLiteral("/larkspire")).entryList(QDir::Files).size(), 1);
+}
+
+void StartupLogicTest::previewFileNeverWritesThroughAPlantedLink()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/larkspire");
+    PreviewFile file(folder);
+    const QString victim = dir.path() + QStringLiteral("/victim.txt");
+    {
+        QFile v(victim);
+        QVERIFY(v.open(QIODevice::WriteOnly));
+        v.write("precious");
+    }
+    QVERIFY(QFile::link(victim, file.path()));
+    QString error;
+    QVERIFY(file.write("<p>page</p>", &error));
+    QFile v(victim);
+    QVERIFY(v.open(QIODevice::ReadOnly));
+    QCOMPARE(v.readAll(), QByteArray("precious"));
+    QVERIFY(!QFileInfo(file.path()).isSymLink());
+}
+
+void StartupLogicTest::previewFolderIsPrivate()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/larkspire");
+    QVERIFY(QDir().mkdir(folder));
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777))); // world-writable
+    PreviewFile file(folder);
+    struct stat st{};
+    QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, 0700u);
+    QCOMPARE(QFileInfo(file.path()).absolutePath(), folder);
+
+    // A folder that is a link to somewhere else is not used.
+    const QString linked = dir.path() + QStringLiteral("/linked");
+    QVERIFY(QFile::link(dir.path(), linked));
+    PreviewFile elsewhere(linked);
+    QVERIFY(!elsewhere.path().startsWith(linked));
+    QString error;
+    QVERIFY(elsewhere.write("x", &error));
+}
+
+void StartupLogicTest::previewFileInAnUnwritableFolderReportsAnError()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/larkspire");
+    PreviewFile file(folder);
+    // Replace the folder by a plain file so nothing can be created in it.
+    QVERIFY(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QString error;
+    QVERIFY(!file.write("text", &error));
+    QVERIFY(!error.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(StartupLogicTest)
+#include "tst_startup_logic.moc"
