@@ -1,0 +1,247 @@
+#include "FakePreviewWidget.h"
+#include "FakeSettings.h"
+#include "app/InitialPage.h"
+#include "app/LivePreview.h"
+#include "app/PlainTextPane.h"
+#include "app/frmMain.h"
+#include "platform/Platform.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// A main window over fake settings and a recording preview.
+struct Window
+{
+    QTemporaryDir dir;
+    FakeSettings settings;
+    FakePreviewWidget *preview = nullptr;
+    Platform platform{settings, [this](QWidget *parent) {
+                          preview = new FakePreviewWidget(parent);
+                          return preview;
+                      }};
+    std::unique_ptr<frmMain> window;
+
+    explicit Window(const QString &undoCount = QString())
+    {
+        if (!undoCount.isNull())
+            settings.values.insert(QStringLiteral("Larkspire/Settings/UndoCount"), undoCount);
+        window = std::make_unique<frmMain>(platform, dir.path() + QStringLiteral("/larkspire"));
+    }
+    QByteArray previewBytes() const
+    {
+        QFile f(window->previewFile().path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+};
+
+QStringList captions(const QList<QAction *> &items)
+{
+    QStringList out;
+    for (QAction *a : items)
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text() + u'\t' + a->shortcut().toString());
+    return out;
+}
+
+} // namespace
+
+class FrmMainTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startUpState();
+    void undoLimitFromTheSetting_data();
+    void undoLimitFromTheSetting();
+    void menusMatchTheDesign();
+    void shortcutsReachTheMenuFromThePane();
+    void typingWithAutoUpdateOffLeavesThePreview();
+    void controlsScaleWithTheWindow();
+    void closingAsksNothing();
+};
+
+void FrmMainTest::startUpState()
+{
+    QDir::setCurrent(QDir::tempPath());
+    Window w;
+    frmMain &m = *w.window;
+    QCOMPARE(m.windowTitle(), QStringLiteral("Larkspire"));
+    QVERIFY(!m.windowIcon().isNull());
+    QCOMPARE(m.txtWrite().text(), initialPage());
+    QCOMPARE(m.txtWrite().text().size(), 646);
+    QVERIFY(m.auto_update_off->isChecked());
+    QVERIFY(!m.auto_update_on->isChecked());
+    QVERIFY(!m.preview().bAutoUpdate);
+    QCOMPARE(w.previewBytes(), initialPage().toUtf8());
+    QCOMPARE(w.preview->calls.navigations, QStringList{m.previewFile().path()});
+    QCOMPARE(QDir::currentPath(), QDir::homePath());
+    QCOMPARE(m.cboUndo->view()->minimumWidth(), 110);
+    QCOMPARE(m.cboRedo->view()->minimumWidth(), 110);
+    QVERIFY(m.history().colUndo.isEmpty());
+    QVERIFY(m.history().colRedo.isEmpty());
+
+    m.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    for (QWidget *hidden : std::initializer_list<QWidget *>{m.cmdUndo, m.cmdRedo, m.cboUndo,
+                                                            m.cboRedo, m.txtUndoLimit})
+        QVERIFY(!hidden->isVisible());
+    for (QWidget *shown : std::initializer_list<QWidget *>{m.Label1, m.Label2, m.clear_html,
+                                                           m.Insert_HTML, m.hyperlink, m.update,
+                                                           m.Text1, &m.txtWrite().widget()})
+        QVERIFY(shown->isVisible());
+    QCOMPARE(m.Label1->text(), QStringLiteral("Source Code"));
+    QCOMPARE(m.update->text(), QStringLiteral("UPDATE!"));
+    QCOMPARE(m.Text1->text(), QStringLiteral("Auto Update:"));
+    QVERIFY(m.hyperlink->text().contains(QStringLiteral("https://larkspire.example.org/")));
+    QVERIFY(m.hyperlink->openExternalLinks());
+    QCOMPARE(m.cmdUndo->toolTip(), QStringLiteral("Undo"));
+    QCOMPARE(m.cmdRedo->toolTip(), QStringLiteral("Redo"));
+}
+
+void FrmMainTest::undoLimitFromTheSetting_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint32>("limit");
+    QTest::newRow("absent") << QString() << "100" << 100;
+    QTest::newRow("250 stored") << "250" << "250" << 250;
+    QTest::newRow("not a whole number") << "many" << "many" << 100;
+}
+
+void FrmMainTest::undoLimitFromTheSetting()
+{
+    QFETCH(QString, stored);
+    Window w(stored);
+    QTEST(w.window->txtUndoLimit->text(), "text");
+    QTEST(w.window->history().lUndoLimit, "limit");
+}
+
+void FrmMainTest::menusMatchTheDesign()
+{
+    Window w;
+    frmMain &m = *w.window;
+    QCOMPARE(captions(m.mnuFileItem()),
+             QStringList({"&New\tCtrl+N", "&Open\tCtrl+O", "&Save\tCtrl+S", "Save &As\t", "-",
+                          "P&rint\tCtrl+P", "-", "E&xit\t"}));
+    QCOMPARE(captions(m.mnuEditItem()),
+             QStringList({"U&ndo\tCtrl+Z", "R&edo\tCtrl+Y", "-", "C&ut\tCtrl+X", "C&opy\tCtrl+C",
+                          "P&aste\tCtrl+V", "-", "Find\tCtrl+F", "Find Next\tF3",
+                          "Replace\tCtrl+H", "-", "Select All\tCtrl+A"}));
+    QCOMPARE(captions(m.mnuSpecialItem()), QStringList({"&Font\t", "&Colour\t"}));
+    QVERIFY(m.mnuSpecialItem().at(1)->menu());
+    QCOMPARE(captions(m.mnuColourItem()), QStringList({"&Foreground\t", "&Background\t"}));
+    QVERIFY(m.mnuHelpItem(2));
+    QCOMPARE(m.mnuHelpItem(2)->text(), QStringLiteral("&About"));
+    QVERIFY(!m.mnuHelpItem(0));
+    QStringList titles;
+    for (QAction *a : m.menuBar()->actions())
+        titles << a->text();
+    QCOMPARE(titles, QStringList({"&File", "&Edit", "&Special", "H&elp"}));
+}
+
+void FrmMainTest::shortcutsReachTheMenuFromThePane()
+{
+    Window w;
+    frmMain &m = *w.window;
+    m.show();
+    m.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m));
+    SourceEdit &pane = m.txtWrite().widget();
+    pane.setFocus();
+    m.txtWrite().setSelStart(0);
+    m.txtWrite().setSelLength(6);
+    const std::pair<int, QKeySequence> keys[] = {
+        {0, QKeySequence(Qt::ControlModifier | Qt::Key_Z)},
+        {1, QKeySequence(Qt::ControlModifier | Qt::Key_Y)},
+        {3, QKeySequence(Qt::ControlModifier | Qt::Key_X)},
+        {4, QKeySequence(Qt::ControlModifier | Qt::Key_C)},
+        {5, QKeySequence(Qt::ControlModifier | Qt::Key_V)},
+        {5, QKeySequence(Qt::ShiftModifier | Qt::Key_Insert)},
+        {11, QKeySequence(Qt::ControlModifier | Qt::Key_A)},
+    };
+    for (const auto &[index, key] : keys) {
+        QSignalSpy triggered(m.mnuEditItem().at(index), &QAction::triggered);
+        QTest::keySequence(&pane, key);
+        QCOMPARE(triggered.size(), 1);
+    }
+    // The commands are not built yet, and the pane's own handling did not act.
+    QCOMPARE(m.txtWrite().text(), initialPage());
+}
+
+void FrmMainTest::typingWithAutoUpdateOffLeavesThePreview()
+{
+    Window w;
+    frmMain &m = *w.window;
+    m.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    m.txtWrite().setSelStart(0);
+    QTest::keyClicks(&m.txtWrite().widget(), QStringLiteral("<!-- -->"));
+    QCOMPARE(w.previewBytes(), initialPage().toUtf8());
+    QCOMPARE(w.preview->calls.navigations.size(), 1);
+
+    m.auto_update_on->click();
+    QCOMPARE(w.preview->calls.navigations.size(), 1); // switching on refreshes nothing
+    QTest::keyClicks(&m.txtWrite().widget(), QStringLiteral("ab"));
+    QCOMPARE(w.preview->calls.navigations.size(), 3);
+    QCOMPARE(w.previewBytes(), ("<!-- -->ab" + initialPage()).toUtf8());
+
+    m.auto_update_off->click();
+    m.update->click();
+    QCOMPARE(w.preview->calls.navigations.size(), 4);
+}
+
+void FrmMainTest::controlsScaleWithTheWindow()
+{
+    Window w;
+    frmMain &m = *w.window;
+    m.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    QWidget *central = m.centralWidget();
+    auto relative = [central](QWidget *c) {
+        const QRect g = c->geometry();
+        return QRectF(double(g.x()) / central->width(), double(g.y()) / central->height(),
+                      double(g.width()) / central->width(), double(g.height()) / central->height());
+    };
+    const QRectF paneBefore = relative(&m.txtWrite().widget());
+    const QRectF buttonBefore = relative(m.update);
+    const QFont fontBefore = m.update->font();
+    m.resize(m.width() * 2, m.height() * 3 / 2);
+    QTRY_VERIFY(central->width() > 1000);
+    for (const auto &[before, widget] :
+         {std::pair{paneBefore, static_cast<QWidget *>(&m.txtWrite().widget())},
+          std::pair{buttonBefore, static_cast<QWidget *>(m.update)}}) {
+        const QRectF after = relative(widget);
+        QVERIFY2(qAbs(after.x() - before.x()) < 0.01 && qAbs(after.y() - before.y()) < 0.01 &&
+                     qAbs(after.width() - before.width()) < 0.01 &&
+                     qAbs(after.height() - before.height()) < 0.01,
+                 qPrintable(widget->objectName()));
+    }
+    QCOMPARE(m.update->font(), fontBefore);
+}
+
+void FrmMainTest::closingAsksNothing()
+{
+    Window w;
+    frmMain &m = *w.window;
+    m.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    m.txtWrite().setSelText(QStringLiteral("unsaved"));
+    QVERIFY(m.close());
+    QVERIFY(!m.isVisible());
+}
+
+QTEST_MAIN(FrmMainTest)
+#include "tst_frmmain.moc"

@@ -1,0 +1,194 @@
+#include "app/BufferPane.h"
+#include "app/PlainTextPane.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// One pane of either kind, with its widget kept alive for the adapter.
+struct PaneUnderTest
+{
+    std::unique_ptr<SourceEdit> edit;
+    std::unique_ptr<BufferPane> buffer;
+    SourcePane *pane = nullptr;
+
+    explicit PaneUnderTest(bool widget)
+    {
+        if (widget) {
+            edit = std::make_unique<SourceEdit>();
+            pane = new PlainTextPane(*edit); // owned by the edit
+        } else {
+            buffer = std::make_unique<BufferPane>();
+            pane = buffer.get();
+        }
+    }
+};
+
+// Runs a script of operations: "T:text" setText, "S:n" setSelStart, "L:n" setSelLength,
+// "R:text" setSelText; steps are separated by '|'.
+void run(SourcePane &pane, const QString &script)
+{
+    for (const QString &step : script.split(u'|')) {
+        const QString arg = step.mid(2);
+        switch (step.at(0).unicode()) {
+        case 'T': pane.setText(arg); break;
+        case 'S': pane.setSelStart(arg.toLongLong()); break;
+        case 'L': pane.setSelLength(arg.toLongLong()); break;
+        case 'R': pane.setSelText(arg); break;
+        default: QFAIL(qPrintable(QStringLiteral("bad step ") + step));
+        }
+    }
+}
+
+} // namespace
+
+class SourcePaneTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void contract_data();
+    void contract();
+    void typingRaisesOneChangePerKey();
+    void editingKeysOfThePaneDoNothing();
+    void selectionStaysVisibleWithoutFocus();
+    void literalStandInCharactersSurvive();
+};
+
+void SourcePaneTest::contract_data()
+{
+    QTest::addColumn<bool>("widget");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("selStart");
+    QTest::addColumn<qsizetype>("selLength");
+    QTest::addColumn<QString>("selText");
+    QTest::addColumn<int>("changes");
+
+    struct Row
+    {
+        const char *name;
+        QString script, text;
+        qsizetype start, length;
+        QString selected;
+        int changes;
+    };
+    const Row rows[] = {
+        {"text leaves caret at 0", "T:ab\r\ncd|S:3|T:xyz", "xyz", 0, 0, "", 2},
+        {"CR LF counts two", "T:ab\r\ncd|S:4|L:2", "ab\r\ncd", 4, 2, "cd", 1},
+        {"selection across a line end", "T:ab\r\ncd|S:1|L:4", "ab\r\ncd", 1, 4, "b\r\nc", 1},
+        {"start beyond the end is the end", "T:abc|S:99", "abc", 3, 0, "", 1},
+        {"negative start is 0", "T:abc|S:-4", "abc", 0, 0, "", 1},
+        {"length stops at the end", "T:ab\r\ncd|S:4|L:50", "ab\r\ncd", 4, 2, "cd", 1},
+        {"a line end is not split: start", "T:ab\r\ncd|S:3|L:50", "ab\r\ncd", 2, 4, "\r\ncd", 1},
+        {"a line end is not split: end", "T:ab\r\ncd|S:0|L:3", "ab\r\ncd", 0, 2, "ab", 1},
+        {"start empties the selection", "T:abc|S:1|L:2|S:2", "abc", 2, 0, "", 1},
+        {"seltext replaces and leaves caret after", "T:Hello there|S:6|L:5|R:world",
+         "Hello world", 11, 0, "", 2},
+        {"seltext inserts at caret", "T:ac|S:1|R:b\r\nB", "ab\r\nBc", 5, 0, "", 2},
+        {"seltext deletes with empty text", "T:a\r\nb|S:1|L:2|R:", "ab", 1, 0, "", 2},
+        {"lone LF survives", "T:one\ntwo\r\nthree|S:4|L:3", "one\ntwo\r\nthree", 4, 3, "two", 1},
+        {"lone CR survives", "T:one\rtwo\r\n|S:3|L:1", "one\rtwo\r\n", 3, 1, "\r", 1},
+        {"inserted lone LF and CR survive", "T:ab|S:1|R:\n\r", "a\n\rb", 3, 0, "", 2},
+        {"CR before CR LF", "T:a\r\r\nb|S:2|L:3", "a\r\r\nb", 2, 3, "\r\nb", 1},
+        {"LF CR is two lone marks", "T:a\n\rb|S:1|L:2", "a\n\rb", 1, 2, "\n\r", 1},
+        {"empty text", "T:|S:0|L:5", "", 0, 0, "", 1},
+        {"text ending in CR LF", "T:x\r\n|S:3", "x\r\n", 3, 0, "", 1},
+        {"tabs, NUL and nbsp kept", QStringLiteral("T:a\tb\u00a0c"), QStringLiteral("a\tb\u00a0c"),
+         0, 0, "", 1},
+    };
+    for (bool widget : {false, true}) {
+        for (const Row &r : rows) {
+            QTest::addRow("%s: %s", widget ? "widget" : "buffer", r.name)
+                << widget << r.script << r.text << r.start << r.length << r.selected << r.changes;
+        }
+    }
+}
+
+void SourcePaneTest::contract()
+{
+    QFETCH(bool, widget);
+    QFETCH(QString, script);
+    PaneUnderTest p(widget);
+    QSignalSpy changes(p.pane, &SourcePane::changed);
+    run(*p.pane, script);
+    QTEST(p.pane->text(), "text");
+    QTEST(p.pane->selStart(), "selStart");
+    QTEST(p.pane->selLength(), "selLength");
+    QTEST(p.pane->selText(), "selText");
+    QTEST(int(changes.size()), "changes");
+}
+
+void SourcePaneTest::typingRaisesOneChangePerKey()
+{
+    SourceEdit edit;
+    PlainTextPane pane(edit);
+    edit.show();
+    pane.setText(QStringLiteral("<p></p>"));
+    pane.setSelStart(3);
+    QSignalSpy changes(&pane, &SourcePane::changed);
+    QTest::keyClicks(&edit, QStringLiteral("abc"));
+    QCOMPARE(changes.size(), 3);
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QCOMPARE(pane.text(), QStringLiteral("<p>abc\r\n</p>"));
+    QCOMPARE(pane.selStart(), 8);
+    // Typing over a selection is one change.
+    pane.setSelStart(0);
+    pane.setSelLength(3);
+    changes.clear();
+    QTest::keyClick(&edit, Qt::Key_X);
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(pane.text(), QStringLiteral("xabc\r\n</p>"));
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QCOMPARE(changes.size(), 2);
+    QCOMPARE(pane.text(), QStringLiteral("abc\r\n</p>"));
+}
+
+void SourcePaneTest::editingKeysOfThePaneDoNothing()
+{
+    SourceEdit edit;
+    PlainTextPane pane(edit);
+    edit.show();
+    pane.setText(QStringLiteral("abc"));
+    pane.setSelStart(0);
+    pane.setSelLength(3);
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    for (auto key : {QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo})
+        QTest::keySequence(&edit, QKeySequence(key));
+    QTest::keyClick(&edit, Qt::Key_Insert, Qt::ShiftModifier);
+    QTest::keyClick(&edit, Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(pane.text(), QStringLiteral("abc"));
+    QVERIFY(!edit.document()->isUndoRedoEnabled());
+}
+
+void SourcePaneTest::selectionStaysVisibleWithoutFocus()
+{
+    SourceEdit edit;
+    const QPalette pal = edit.palette();
+    QCOMPARE(pal.color(QPalette::Inactive, QPalette::Highlight),
+             pal.color(QPalette::Active, QPalette::Highlight));
+    QCOMPARE(pal.color(QPalette::Inactive, QPalette::HighlightedText),
+             pal.color(QPalette::Active, QPalette::HighlightedText));
+}
+
+void SourcePaneTest::literalStandInCharactersSurvive()
+{
+    // The characters the widget uses to show a lone LF and a lone CR can be in the text too.
+    SourceEdit edit;
+    PlainTextPane pane(edit);
+    const QString text = QStringLiteral("a\u2028b\nc\u240Dd\re\r\n");
+    pane.setText(text);
+    QCOMPARE(pane.text(), text);
+    pane.setSelStart(2);
+    pane.setSelLength(5);
+    QCOMPARE(pane.selText(), QStringLiteral("b\nc\u240Dd"));
+    pane.setSelText(QStringLiteral("\u240D\r"));
+    QCOMPARE(pane.text(), QStringLiteral("a\u2028\u240D\r\re\r\n"));
+}
+
+QTEST_MAIN(SourcePaneTest)
+#include "tst_source_pane.moc"
