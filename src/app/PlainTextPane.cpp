@@ -86,6 +86,15 @@ bool isPlain(const QString &text)
     return true;
 }
 
+// The text as the widget keeps it: a paragraph separator can only be a line end there.
+QString asStored(const QString &text)
+{
+    if (!text.contains(kParagraph))
+        return text;
+    QString stored = text;
+    return stored.replace(kParagraph, QStringLiteral("\r\n"));
+}
+
 } // namespace
 
 SourceEdit::SourceEdit(QWidget *parent) : QPlainTextEdit(parent)
@@ -126,28 +135,57 @@ PlainTextPane::PlainTextPane(SourceEdit &edit) : SourcePane(&edit), m_edit(edit)
             &PlainTextPane::onContentsChange);
 }
 
-void PlainTextPane::onContentsChange(int, int removed, int added)
+void PlainTextPane::onContentsChange(int position, int removed, int added)
 {
     if (m_assigning || (removed == 0 && added == 0))
         return;
-    if (!m_mayHaveLiterals) {
-        // A typed or dropped U+2028 or U+240D may carry the literal mark.
-        const QString raw = m_edit.document()->toRawText();
-        m_mayHaveLiterals = raw.contains(kLineBreak) || raw.contains(kCrMark);
-    }
+    if (m_cacheValid)
+        followUserEdit(position, added);
     emit changed();
+}
+
+void PlainTextPane::followUserEdit(int position, int added)
+{
+    if (m_mayHaveLiterals) {
+        m_cacheValid = false;
+        return;
+    }
+    const QTextDocument *doc = m_edit.document();
+    // The range may reach over the document's implicit last block break; clamp it.
+    const int widgetLength = doc->characterCount() - 1;
+    const int from = std::min(position, widgetLength);
+    const int to = std::min(position + added, widgetLength);
+    QTextCursor cursor(m_edit.document());
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    const QString addedText = fromWidgetText(cursor.selectedText());
+    // Blocks before the change are untouched, so its start maps as before.
+    const qsizetype docStart = toDoc(from);
+    const qsizetype removedLength = m_cache.size() + addedText.size() - length();
+    if (removedLength < 0 || docStart + removedLength > m_cache.size()) {
+        m_cacheValid = false;
+        return;
+    }
+    m_cache.replace(docStart, removedLength, addedText);
 }
 
 QString PlainTextPane::text() const
 {
+    if (!m_cacheValid) {
+        m_cache = rebuildText();
+        m_cacheValid = true;
+    }
+    return m_cache;
+}
+
+QString PlainTextPane::rebuildText() const
+{
     const QTextDocument *doc = m_edit.document();
-    QString raw = doc->toRawText();
     if (!m_mayHaveLiterals)
-        return fromWidgetText(raw);
-    // Characters marked literal stand for themselves: swap them for placeholders that
-    // survive the conversion, then put them back.
+        return fromWidgetText(doc->toRawText());
+    // Characters marked literal stand for themselves.
     QString out;
-    out.reserve(raw.size() + doc->blockCount());
+    out.reserve(doc->characterCount() + doc->blockCount());
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -234,6 +272,8 @@ void PlainTextPane::setText(const QString &text)
 {
     m_assigning = true;
     m_mayHaveLiterals = false;
+    m_cache = asStored(text);
+    m_cacheValid = true;
     if (isPlain(text)) {
         m_edit.setPlainText(text); // leaves the caret at 0
     } else {
@@ -276,7 +316,7 @@ void PlainTextPane::setSelLength(qsizetype length)
 
 QString PlainTextPane::selText() const
 {
-    if (m_mayHaveLiterals)
+    if (m_cacheValid || m_mayHaveLiterals)
         return text().mid(selStart(), selLength());
     return fromWidgetText(m_edit.textCursor().selectedText());
 }
@@ -284,6 +324,8 @@ QString PlainTextPane::selText() const
 void PlainTextPane::setSelText(const QString &text)
 {
     m_assigning = true;
+    if (m_cacheValid)
+        m_cache.replace(selStart(), selLength(), asStored(text));
     QTextCursor cursor = m_edit.textCursor();
     cursor.beginEditBlock();
     cursor.removeSelectedText();

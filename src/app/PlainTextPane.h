@@ -21,7 +21,8 @@ protected:
 
 // The source pane over a SourceEdit. A CR LF in the text is a block break in the widget
 // (two characters here, one there); a lone LF is shown as a line break inside the block
-// (U+2028) and a lone CR as a visible mark (U+240D), so both survive exactly.
+// (U+2028) and a lone CR as a visible mark (U+240D), so both survive exactly. A
+// paragraph separator (U+2029) in a text put in becomes a CR LF.
 class PlainTextPane : public SourcePane
 {
     Q_OBJECT
@@ -50,9 +51,15 @@ private:
     // themselves; returns the cursor after the insertion.
     void insertAt(QTextCursor &cursor, const QString &text);
     void onContentsChange(int position, int removed, int added);
+    // Brings the cached text up to date after an edit the user made in the widget.
+    void followUserEdit(int position, int added);
+    QString rebuildText() const;
 
     SourceEdit &m_edit;
     bool m_assigning = false;
     // Set once a character that needs its mark checked may be in the document.
     bool m_mayHaveLiterals = false;
+    // The document text, kept in step with every change so reading it costs nothing.
+    mutable QString m_cache;
+    mutable bool m_cacheValid = true;
 };

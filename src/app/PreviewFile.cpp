@@ -57,8 +57,18 @@ bool PreviewFile::write(const QByteArray &bytes, QString *error) const
         *error = QStringLiteral("no private folder for the preview file");
         return false;
     }
-    QByteArray tmpName = QFile::encodeName(m_path) + ".XXXXXX";
-    const int fd = ::mkostemp(tmpName.data(), O_CLOEXEC);
+    const QByteArray path = QFile::encodeName(m_path);
+    // O_NOFOLLOW: a link planted at the path is removed, never written through.
+    constexpr int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+    int fd = ::open(path.constData(), flags, 0600);
+    if (fd < 0 && errno == ELOOP && ::unlink(path.constData()) == 0)
+        fd = ::open(path.constData(), flags, 0600);
+    struct stat st{};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        errno = EINVAL;
+        fd = -1;
+    }
     if (fd < 0) {
         *error = systemError();
         return false;
@@ -83,11 +93,5 @@ bool PreviewFile::write(const QByteArray &bytes, QString *error) const
         ok = false;
         *error = systemError();
     }
-    if (ok && ::rename(tmpName.constData(), QFile::encodeName(m_path).constData()) != 0) {
-        ok = false;
-        *error = systemError();
-    }
-    if (!ok)
-        ::unlink(tmpName.constData());
     return ok;
 }

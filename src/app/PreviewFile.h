@@ -8,7 +8,7 @@
 class QTemporaryDir;
 
 // The fixed preview file "temp.html" in a private per-user folder. Each write replaces
-// the file whole through a rename, so a link planted at its path is never followed.
+// its contents whole; a link planted at its path is removed, never written through.
 class PreviewFile
 {
 public:

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -57,6 +58,7 @@ private slots:
     void editingKeysOfThePaneDoNothing();
     void selectionStaysVisibleWithoutFocus();
     void literalStandInCharactersSurvive();
+    void textFollowsRandomTyping();
 };
 
 void SourcePaneTest::contract_data()
@@ -188,6 +190,45 @@ void SourcePaneTest::literalStandInCharactersSurvive()
     QCOMPARE(pane.selText(), QStringLiteral("b\nc\u240Dd"));
     pane.setSelText(QStringLiteral("\u240D\r"));
     QCOMPARE(pane.text(), QStringLiteral("a\u2028\u240D\r\re\r\n"));
+}
+
+void SourcePaneTest::textFollowsRandomTyping()
+{
+    // Keys typed in the widget, mixed with assignments; after each step the pane's text must
+    // equal the widget's own contents read afresh.
+    SourceEdit edit;
+    PlainTextPane pane(edit);
+    edit.show();
+    pane.setText(QStringLiteral("<p>one</p>\r\ntwo\nthree\r\n"));
+    auto reference = [&edit] {
+        QString raw = edit.document()->toRawText();
+        raw.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+        raw.replace(QChar::LineSeparator, u'\n');
+        return raw.replace(QChar(0x240D), u'\r');
+    };
+    QRandomGenerator rng(20261213);
+    const Qt::Key keys[] = {Qt::Key_A,    Qt::Key_B,     Qt::Key_Return, Qt::Key_Backspace,
+                            Qt::Key_Delete, Qt::Key_Left, Qt::Key_Right,  Qt::Key_Up,
+                            Qt::Key_Down, Qt::Key_End,   Qt::Key_Home,   Qt::Key_Space};
+    for (int step = 0; step < 600; ++step) {
+        const int pick = rng.bounded(20);
+        if (pick < 12) {
+            QTest::keyClick(&edit, keys[pick]);
+        } else if (pick < 14) {
+            QTest::keyClick(&edit, Qt::Key_Right, Qt::ShiftModifier);
+            QTest::keyClick(&edit, Qt::Key_Right, Qt::ShiftModifier);
+        } else if (pick == 14) {
+            QTest::keyClick(&edit, Qt::Key_Return, Qt::ShiftModifier);
+        } else if (pick == 15) {
+            pane.setSelText(QStringLiteral("x\r\ny"));
+        } else if (pick == 16) {
+            pane.setSelStart(rng.bounded(int(pane.text().size()) + 1));
+        } else {
+            QTest::keyClick(&edit, Qt::Key_Backspace);
+        }
+        QCOMPARE(pane.text(), reference());
+        QCOMPARE(pane.length(), pane.text().size());
+    }
 }
 
 QTEST_MAIN(SourcePaneTest)
