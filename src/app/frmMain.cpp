@@ -41,12 +41,30 @@ struct MenuEntry
 
 } // namespace
 
+QFont frmMain::interfaceFont()
+{
+    // The window is designed around an 8.25 point "MS Sans Serif"; on Linux the metric
+    // twins of Arial stand in for it, and the desktop's sans-serif font after them.
+    static const bool substituted = [] {
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                    QStringLiteral("Arial"), QStringLiteral("Helvetica"),
+                                    QStringLiteral("DejaVu Sans")});
+        return true;
+    }();
+    Q_UNUSED(substituted);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(8.25);
+    return font;
+}
+
 frmMain::frmMain(Platform &platform, const QString &previewFolder, QWidget *parent)
     : QMainWindow(parent), m_platform(platform), m_previewFile(previewFolder)
 {
     if (const QScreen *s = screen())
         m_dpi = s->logicalDotsPerInch();
     setWindowTitle(AppTexts::appTitle());
+    setFont(interfaceFont());
     setWindowIcon(AppIcon::icon());
     buildControls();
     buildMenus();
@@ -90,6 +108,8 @@ void frmMain::buildControls()
     update = new QPushButton(AppTexts::update(), central);
     Text1 = new QLineEdit(AppTexts::autoUpdate(), central);
     Text1->setFrame(false);
+    Text1->setTextMargins(0, 0, 0, 0);
+    Text1->setCursorPosition(0);
     {
         QPalette pal = Text1->palette();
         pal.setColor(QPalette::Base, pal.color(QPalette::Button));

@@ -5,6 +5,7 @@
 #include "search/FindDlg.h"
 #include "search/FindReplaceDlg.h"
 
+#include <QFont>
 #include <QList>
 #include <QMainWindow>
 
@@ -29,6 +30,9 @@ public:
     explicit frmMain(Platform &platform, const QString &previewFolder = QString(),
                      QWidget *parent = nullptr);
     ~frmMain() override;
+
+    // The window's default interface font; the source pane starts with it too.
+    static QFont interfaceFont();
 
     PlainTextPane &txtWrite() const { return *m_txtWrite; }
     LivePreview &preview() const { return *m_preview; }
