@@ -1,4 +1,6 @@
 #include "app/frmMain.h"
+#include "platform/QtClipboard.h"
+#include "platform/QtMessageBoxes.h"
 #include "platform/QtSettingsStore.h"
 #include "platform/Platform.h"
 #include "platform/WebEnginePreview.h"
@@ -15,9 +17,11 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("larkspire"));
 
     QtSettingsStore settings;
+    QtMessageBoxes messages;
+    QtClipboard clipboard;
     // For scripts that wait for the first rendered preview (a screenshot, say).
     const QString readyFile = qEnvironmentVariable("LARKSPIRE_READY_FILE");
-    Platform platform{settings, [readyFile](QWidget *parent) {
+    Platform platform{settings, messages, clipboard, [readyFile](QWidget *parent) {
                           auto *preview = new WebEnginePreview(parent);
                           if (!readyFile.isEmpty()) {
                               QObject::connect(preview->view(), &QWebEngineView::loadFinished,

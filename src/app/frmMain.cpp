@@ -59,7 +59,8 @@ QFont frmMain::interfaceFont()
 }
 
 frmMain::frmMain(Platform &platform, const QString &previewFolder, QWidget *parent)
-    : QMainWindow(parent), m_platform(platform), m_previewFile(previewFolder)
+    : QMainWindow(parent), m_platform(platform), m_previewFile(previewFolder),
+      m_findDlg(platform.messages), m_findReplaceDlg(platform.messages)
 {
     if (const QScreen *s = screen())
         m_dpi = s->logicalDotsPerInch();
@@ -69,6 +70,10 @@ frmMain::frmMain(Platform &platform, const QString &previewFolder, QWidget *pare
     buildControls();
     buildMenus();
     m_preview = new LivePreview(*m_txtWrite, m_previewFile, *m_webBrowser, m_history, this);
+    m_editMenu = std::make_unique<EditMenu>(*m_txtWrite, platform.clipboard, platform.messages);
+    m_editMenu->showFind = [this] { m_findDlg.show(); };
+    m_editMenu->showReplace = [this] { m_findReplaceDlg.show(); };
+    m_editMenu->findNext = [this] { m_findReplaceDlg.NoShow(); };
     connect(update, &QPushButton::clicked, m_preview, &LivePreview::update_Click);
     connect(auto_update_on, &QRadioButton::clicked, m_preview, &LivePreview::auto_update_on_Click);
     connect(auto_update_off, &QRadioButton::clicked, m_preview,
@@ -282,13 +287,15 @@ void frmMain::closeEvent(QCloseEvent *event)
 
 void frmMain::Form_Unload()
 {
-    if (m_findReplaceDlg.isLoaded())
-        m_findReplaceDlg.unload();
+    m_findReplaceDlg.unload();
+    // A Find window left open must not reach into this closed window.
+    m_findDlg.ownerClosed();
+    m_findReplaceDlg.ownerClosed();
 }
 
 void frmMain::mnuFileItem_Click(int) {}
 
-void frmMain::mnuEditItem_Click(int) {}
+void frmMain::mnuEditItem_Click(int index) { m_editMenu->mnuEditItem_Click(index); }
 
 void frmMain::mnuSpecialItem_Click(int) {}
 

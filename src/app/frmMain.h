@@ -2,12 +2,15 @@
 
 #include "app/PreviewFile.h"
 #include "history/EditHistory.h"
+#include "history/EditMenu.h"
 #include "search/FindDlg.h"
 #include "search/FindReplaceDlg.h"
 
 #include <QFont>
 #include <QList>
 #include <QMainWindow>
+
+#include <memory>
 
 class LivePreview;
 class PlainTextPane;
@@ -55,6 +58,7 @@ public:
 
     FindDlg &findDlg() { return m_findDlg; }
     FindReplaceDlg &findReplaceDlg() { return m_findReplaceDlg; }
+    EditMenu &editMenu() { return *m_editMenu; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -71,6 +75,7 @@ private:
     EditHistory m_history;
     FindDlg m_findDlg;
     FindReplaceDlg m_findReplaceDlg;
+    std::unique_ptr<EditMenu> m_editMenu;
     qreal m_dpi = 96;
 
     SourceEdit *m_txtWriteWidget = nullptr;

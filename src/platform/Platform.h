@@ -2,6 +2,8 @@
 
 #include <functional>
 
+class Clipboard;
+class MessageBoxes;
 class PreviewWidget;
 class QWidget;
 class SettingsStore;
@@ -11,5 +13,7 @@ class SettingsStore;
 struct Platform
 {
     SettingsStore &settings;
+    MessageBoxes &messages;
+    Clipboard &clipboard;
     std::function<PreviewWidget *(QWidget *parent)> makePreview;
 };

@@ -1,14 +1,19 @@
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
+#include "search/SearchDialog.h"
 
-class SourcePane;
-
-// The Find dialog.
-class FindDlg
+// The Find dialog: a window of its own, listed in the taskbar.
+class FindDlg : public SearchDialog
 {
+    Q_OBJECT
 public:
-    QPointer<QWidget> Owner;
-    QPointer<SourcePane> OwnerTxtBox;
+    using SearchDialog::SearchDialog;
+
+    SearchEngine &engine() override { return m_engine; }
+
+protected:
+    SearchWindow *createWindow() override;
+
+private:
+    SearchEngine m_engine;
 };

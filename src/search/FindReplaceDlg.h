@@ -1,17 +1,24 @@
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
+#include "search/ReplaceEngine.h"
+#include "search/SearchDialog.h"
 
-class SourcePane;
-
-// The Find & Replace dialog.
-class FindReplaceDlg
+// The Find & Replace dialog: owned by the main window, kept out of the taskbar and
+// centred on the screen when shown.
+class FindReplaceDlg : public SearchDialog
 {
+    Q_OBJECT
 public:
-    QPointer<QWidget> Owner;
-    QPointer<SourcePane> OwnerTxtBox;
+    using SearchDialog::SearchDialog;
 
-    bool isLoaded() const { return false; }
-    void unload() {}
+    SearchEngine &engine() override { return m_engine; }
+    ReplaceEngine &replaceEngine() { return m_engine; }
+
+protected:
+    SearchWindow *createWindow() override;
+    void syncBoxes() override;
+    void placeOnShow() override;
+
+private:
+    ReplaceEngine m_engine;
 };

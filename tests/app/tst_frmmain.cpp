@@ -1,4 +1,6 @@
 #include "FakePreviewWidget.h"
+#include "FakeClipboard.h"
+#include "FakeMessageBoxes.h"
 #include "FakeSettings.h"
 #include "app/InitialPage.h"
 #include "app/LivePreview.h"
@@ -29,8 +31,10 @@ struct Window
 {
     QTemporaryDir dir;
     FakeSettings settings;
+    FakeMessageBoxes messages;
+    FakeClipboard clipboard;
     FakePreviewWidget *preview = nullptr;
-    Platform platform{settings, [this](QWidget *parent) {
+    Platform platform{settings, messages, clipboard, [this](QWidget *parent) {
                           preview = new FakePreviewWidget(parent);
                           return preview;
                       }};
@@ -177,8 +181,11 @@ void FrmMainTest::shortcutsReachTheMenuFromThePane()
         QTest::keySequence(&pane, key);
         QCOMPARE(triggered.size(), 1);
     }
-    // The commands are not built yet, and the pane's own handling did not act.
-    QCOMPARE(m.txtWrite().text(), initialPage());
+    // Each key ran its command once and the pane's own handling never acted: Ctrl+X cut
+    // "<HTML>", Ctrl+C without a selection emptied the clipboard, so both pastes put nothing.
+    QCOMPARE(m.txtWrite().text(), initialPage().mid(6));
+    QCOMPARE(w.messages.texts(), QStringList{"You have not selected any text."});
+    QCOMPARE(m.txtWrite().selLength(), m.txtWrite().text().size());
 }
 
 void FrmMainTest::typingWithAutoUpdateOffLeavesThePreview()

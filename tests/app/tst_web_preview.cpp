@@ -1,3 +1,5 @@
+#include "FakeClipboard.h"
+#include "FakeMessageBoxes.h"
 #include "FakeSettings.h"
 #include "app/LivePreview.h"
 #include "app/PlainTextPane.h"
@@ -42,8 +44,10 @@ void WebPreviewTest::previewRendersThePageAndFollowsEdits()
 {
     QTemporaryDir dir;
     FakeSettings settings;
+    FakeMessageBoxes messages;
+    FakeClipboard clipboard;
     WebEnginePreview *preview = nullptr;
-    Platform platform{settings, [&](QWidget *parent) {
+    Platform platform{settings, messages, clipboard, [&](QWidget *parent) {
                           preview = new WebEnginePreview(parent);
                           return preview;
                       }};

@@ -1,5 +1,7 @@
 // Benchmarks of the editor window: typing with Auto Update on, start-up, and a large page.
 #include "BenchUtil.h"
+#include "FakeClipboard.h"
+#include "FakeMessageBoxes.h"
 #include "FakeSettings.h"
 #include "app/LivePreview.h"
 #include "app/PlainTextPane.h"
@@ -60,8 +62,10 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     const QString scratch = dir.path() + QStringLiteral("/floor.html");
     FakeSettings settings;
+    FakeMessageBoxes messages;
+    FakeClipboard clipboard;
     WebEnginePreview *preview = nullptr;
-    Platform platform{settings, [&](QWidget *parent) {
+    Platform platform{settings, messages, clipboard, [&](QWidget *parent) {
                           preview = new WebEnginePreview(parent);
                           return preview;
                       }};

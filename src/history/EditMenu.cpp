@@ -1,0 +1,99 @@
+#include "history/EditMenu.h"
+
+#include "app/SourcePane.h"
+#include "history/HistoryTexts.h"
+#include "platform/Clipboard.h"
+#include "platform/MessageBoxes.h"
+
+namespace {
+
+void run(const std::function<void()> &hook)
+{
+    if (hook)
+        hook();
+}
+
+// Clipboard text with every line end as CR LF: other programs put LF there.
+QString withCrLf(const QString &text)
+{
+    if (!text.contains(u'\n') && !text.contains(u'\r'))
+        return text;
+    QString out;
+    out.reserve(text.size() + text.size() / 16);
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r') {
+            out += u"\r\n";
+            if (i + 1 < n && text.at(i + 1) == u'\n')
+                ++i;
+        } else if (c == u'\n') {
+            out += u"\r\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+EditMenu::EditMenu(SourcePane &txtWrite, Clipboard &clipboard, MessageBoxes &messages)
+    : m_txtWrite(txtWrite), m_clipboard(clipboard), m_messages(messages)
+{
+}
+
+void EditMenu::mnuEditItem_Click(int index)
+{
+    switch (index) {
+    case 0: run(undo); break;
+    case 1: run(redo); break;
+    case 3: Cut(); break;
+    case 4: Copy(); break;
+    case 5: Paste(); break;
+    case 7: run(showFind); break;
+    case 8: FindNext(); break;
+    case 9: run(showReplace); break;
+    case 11: SelectAll(); break;
+    default: break;
+    }
+}
+
+void EditMenu::notSelected()
+{
+    m_messages.show(HistoryTexts::notSelected(), HistoryTexts::appTitle(),
+                    MessageBoxes::Buttons::Ok, MessageBoxes::Icon::Information);
+}
+
+void EditMenu::Cut()
+{
+    m_clipboard.clear();
+    if (m_txtWrite.selLength() == 0) {
+        notSelected();
+        return;
+    }
+    m_clipboard.setText(m_txtWrite.selText());
+    m_txtWrite.setSelText(QString());
+}
+
+void EditMenu::Copy()
+{
+    m_clipboard.clear();
+    if (m_txtWrite.selLength() != 0)
+        m_clipboard.setText(m_txtWrite.selText());
+    else
+        notSelected();
+}
+
+void EditMenu::Paste() { m_txtWrite.setSelText(withCrLf(m_clipboard.text())); }
+
+void EditMenu::FindNext()
+{
+    if (!m_txtWrite.text().isEmpty())
+        run(findNext);
+}
+
+void EditMenu::SelectAll()
+{
+    m_txtWrite.setSelStart(0);
+    m_txtWrite.setSelLength(m_txtWrite.text().size());
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Modal message boxes. Closing a box without a button counts as Cancel.
+class MessageBoxes
+{
+public:
+    enum class Buttons { Ok, YesNoCancel };
+    enum class Icon { None, Warning, Information };
+    enum class Answer { Ok, Yes, No, Cancel };
+
+    virtual ~MessageBoxes() = default;
+    // Yes is the default button of a Yes/No/Cancel box.
+    virtual Answer show(const QString &text, const QString &title, Buttons buttons,
+                        Icon icon) = 0;
+};

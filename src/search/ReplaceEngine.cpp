@@ -1,0 +1,24 @@
+#include "search/ReplaceEngine.h"
+
+#include "app/SourcePane.h"
+
+void ReplaceEngine::resetBoxes()
+{
+    SearchEngine::resetBoxes();
+    text2.clear();
+}
+
+void ReplaceEngine::text2Changed(const QString &text)
+{
+    text2 = text;
+    sReplaceText = text;
+}
+
+void ReplaceEngine::afterSearchBoxFilled() { text2Changed(sReplaceText); }
+
+SearchEngine::Outcome ReplaceEngine::replaceAction(SourcePane &pane)
+{
+    pane.setSelText(text2);
+    check2Clicked(check2, pane);
+    return findAction(pane);
+}

@@ -1,0 +1,110 @@
+#include "search/SearchDialog.h"
+
+#include "app/SourcePane.h"
+#include "platform/MessageBoxes.h"
+#include "search/SearchTexts.h"
+#include "search/SearchWindow.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+SearchDialog::SearchDialog(MessageBoxes &messages) : m_messages(messages) {}
+
+SearchDialog::~SearchDialog() { delete m_window; }
+
+void SearchDialog::show()
+{
+    if (!m_window) {
+        m_window = createWindow();
+        engine().resetBoxes();
+        wireCommonControls();
+        connect(m_window, &SearchWindow::activated, this, &SearchDialog::onActivated);
+        placeOnShow();
+    }
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void SearchDialog::NoShow()
+{
+    if (!OwnerTxtBox)
+        return;
+    const SearchEngine::Outcome outcome = engine().NoShow(*OwnerTxtBox);
+    if (outcome == SearchEngine::Outcome::ShowDialog) {
+        show();
+        return;
+    }
+    syncBoxes();
+    report(outcome);
+}
+
+void SearchDialog::unload()
+{
+    if (m_window)
+        m_window->close();
+}
+
+void SearchDialog::ownerClosed()
+{
+    Owner = nullptr;
+    OwnerTxtBox = nullptr;
+}
+
+void SearchDialog::wireCommonControls()
+{
+    SearchWindow *w = m_window;
+    connect(w->Text1, &QLineEdit::textEdited, this,
+            [this](const QString &text) { engine().text1Changed(text); });
+    connect(w->Check1, &QCheckBox::clicked, this,
+            [this](bool on) { engine().check1Clicked(on ? 1 : 0); });
+    connect(w->Check2, &QCheckBox::clicked, this, [this](bool on) {
+        if (!OwnerTxtBox)
+            return;
+        engine().check2Clicked(on ? 1 : 0, *OwnerTxtBox);
+        syncBoxes();
+    });
+    connect(w->Command1, &QPushButton::clicked, this, [this] {
+        if (OwnerTxtBox)
+            report(engine().findAction(*OwnerTxtBox));
+    });
+}
+
+void SearchDialog::syncBoxes()
+{
+    if (!m_window)
+        return;
+    const SearchEngine &e = engine();
+    const QSignalBlocker blockText(m_window->Text1);
+    if (m_window->Text1->text() != e.text1)
+        m_window->Text1->setText(e.text1);
+    m_window->Check1->setChecked(e.check1 == 1);
+    m_window->Check2->setChecked(e.check2 == 1);
+}
+
+void SearchDialog::report(SearchEngine::Outcome outcome)
+{
+    if (outcome != SearchEngine::Outcome::NotFound)
+        return;
+    // Coming back to the dialog from its own message box is not an activation.
+    m_skipActivation = m_window && m_window->isActiveWindow();
+    m_messages.show(SearchTexts::notFound(), SearchTexts::appTitle(), MessageBoxes::Buttons::Ok,
+                    MessageBoxes::Icon::None);
+    if (m_window && m_window->isActiveWindow())
+        m_skipActivation = false;
+}
+
+void SearchDialog::onActivated()
+{
+    if (m_skipActivation) {
+        m_skipActivation = false;
+        return;
+    }
+    if (!OwnerTxtBox)
+        return;
+    engine().InitFromOwner(*OwnerTxtBox);
+    syncBoxes();
+    m_window->Text1->setFocus(Qt::ActiveWindowFocusReason);
+}

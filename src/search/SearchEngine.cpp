@@ -1,0 +1,134 @@
+#include "search/SearchEngine.h"
+
+#include "app/SourcePane.h"
+
+#include <string_view>
+
+namespace {
+
+std::u16string_view view(const QString &s)
+{
+    return {reinterpret_cast<const char16_t *>(s.utf16()), size_t(s.size())};
+}
+
+} // namespace
+
+bool SearchEngine::isWordChar(QChar c)
+{
+    const char16_t code = c.unicode();
+    if (code >= 128)
+        return false;
+    const char16_t folded = code | 0x20;
+    return (folded >= 97 && folded <= 122) || (folded >= 48 && folded <= 57) || folded == 127;
+}
+
+QString SearchEngine::lowerEach(const QString &text)
+{
+    QString out(text.size(), Qt::Uninitialized);
+    const char16_t *src = reinterpret_cast<const char16_t *>(text.utf16());
+    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const char16_t c = src[i];
+        if (c < 128) {
+            dst[i] = (c >= u'A' && c <= u'Z') ? char16_t(c | 0x20) : c;
+        } else {
+            const char32_t lower = QChar::toLower(char32_t(c));
+            dst[i] = lower <= 0xFFFF ? char16_t(lower) : c;
+        }
+    }
+    return out;
+}
+
+void SearchEngine::resetBoxes()
+{
+    text1.clear();
+    check1 = 0;
+    check2 = 0;
+}
+
+void SearchEngine::text1Changed(const QString &text)
+{
+    text1 = text;
+    sFindText = iMatchCase == 1 ? text1 : lowerEach(text1);
+}
+
+void SearchEngine::check1Clicked(int value)
+{
+    check1 = value;
+    iWholeWord = qint16(value);
+}
+
+void SearchEngine::check2Clicked(int value, const SourcePane &pane)
+{
+    check2 = value;
+    matchCaseAction(pane);
+}
+
+void SearchEngine::matchCaseAction(const SourcePane &pane)
+{
+    iMatchCase = qint16(check2);
+    sDocText = iMatchCase == 1 ? pane.text() : lowerEach(pane.text());
+    text1Changed(text1);
+}
+
+qsizetype SearchEngine::FindFrom(qsizetype start)
+{
+    tSearch.lFindLen = sFindText.size();
+    tSearch.lDocLen = sDocText.size();
+    if (start > tSearch.lDocLen)
+        start = 1;
+    const std::u16string_view doc = view(sDocText);
+    const std::u16string_view needle = view(sFindText);
+    while (start >= 1 && start <= tSearch.lDocLen) {
+        const size_t found = doc.find(needle, size_t(start - 1));
+        if (found == std::u16string_view::npos)
+            return 0;
+        const qsizetype p = qsizetype(found) + 1;
+        if (iWholeWord != 1 || IsWholeWord(p - 1, p + tSearch.lFindLen))
+            return p;
+        start = p + 1; // overlapping candidates are still tried
+    }
+    return 0;
+}
+
+bool SearchEngine::IsWholeWord(qsizetype lBefore, qsizetype lAfter) const
+{
+    if (lBefore > 0 && isWordChar(sDocText.at(lBefore - 1)))
+        return false;
+    if (lAfter > sDocText.size())
+        return true;
+    return !isWordChar(sDocText.at(lAfter - 1));
+}
+
+SearchEngine::Outcome SearchEngine::findAction(SourcePane &pane)
+{
+    tSearch.lFoundPos = FindFrom(lLastPos + 1);
+    if (tSearch.lFoundPos == 0)
+        tSearch.lFoundPos = FindFrom(1);
+    if (tSearch.lFoundPos == 0)
+        return Outcome::NotFound;
+    lLastPos = tSearch.lFoundPos;
+    pane.setSelStart(tSearch.lFoundPos - 1);
+    pane.setSelLength(sFindText.size());
+    return Outcome::Found;
+}
+
+void SearchEngine::InitFromOwner(const SourcePane &pane)
+{
+    if (pane.selLength() != 0)
+        sFindText = pane.selText();
+    lLastPos = pane.selStart() + 1;
+    text1Changed(sFindText);
+    afterSearchBoxFilled();
+    check1 = iWholeWord;
+    check2 = iMatchCase;
+    matchCaseAction(pane);
+}
+
+SearchEngine::Outcome SearchEngine::NoShow(SourcePane &pane)
+{
+    if (pane.selLength() == 0 && sFindText.isEmpty())
+        return Outcome::ShowDialog;
+    InitFromOwner(pane);
+    return findAction(pane);
+}
