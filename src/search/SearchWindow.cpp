@@ -2,6 +2,7 @@
 
 #include "app/Twips.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QLineEdit>
 #include <QScreen>
@@ -33,6 +34,8 @@ QLineEdit *SearchWindow::addTextBox()
 }
 
 void SearchWindow::reject() { close(); }
+
+void SearchWindow::closeEvent(QCloseEvent *event) { QWidget::closeEvent(event); }
 
 void SearchWindow::changeEvent(QEvent *event)
 {

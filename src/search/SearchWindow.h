@@ -34,6 +34,8 @@ signals:
 
 protected:
     void changeEvent(QEvent *event) override;
+    // Closing is closing: not a reject that could refuse it.
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -1,0 +1,155 @@
+#include "FakeClipboard.h"
+#include "FakeMessageBoxes.h"
+#include "app/BufferPane.h"
+#include "history/EditMenu.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+struct Fixture
+{
+    BufferPane pane;
+    FakeClipboard clipboard;
+    FakeMessageBoxes messages;
+    EditMenu menu{pane, clipboard, messages};
+
+    explicit Fixture(const QString &text, qsizetype start = 0, qsizetype length = 0)
+    {
+        pane.setText(text);
+        pane.setSelStart(start);
+        pane.setSelLength(length);
+        clipboard.contents = QStringLiteral("old");
+    }
+};
+
+enum Command { Cut = 3, Copy = 4, Paste = 5 };
+
+} // namespace
+
+class EditMenuTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void clipboardCommands_data();
+    void clipboardCommands();
+    void pasteBringsLineEndsToCrLf_data();
+    void pasteBringsLineEndsToCrLf();
+    void selectAll();
+    void itemsReachTheirHooks();
+    void findNextNeedsText();
+};
+
+void EditMenuTest::clipboardCommands_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("clipboardBefore");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("clipboardAfter");
+    QTest::addColumn<bool>("message");
+
+    QTest::newRow("copy a selection") << int(Copy) << 2 << 3 << "old" << "a <b> c" << 2 << "<b>" << false;
+    QTest::newRow("copy nothing: clipboard emptied") << int(Copy) << 2 << 0 << "old" << "a <b> c" << 2 << "" << true;
+    QTest::newRow("cut a selection") << int(Cut) << 2 << 3 << "old" << "a  c" << 2 << "<b>" << false;
+    QTest::newRow("cut nothing: clipboard emptied") << int(Cut) << 2 << 0 << "old" << "a <b> c" << 2 << "" << true;
+    QTest::newRow("cut a line end whole") << int(Cut) << 4 << 4 << "old" << "a <bc" << 4 << ">\r\n " << false;
+    QTest::newRow("paste over a selection") << int(Paste) << 2 << 3 << "<i>" << "a <i> c" << 5 << "<i>" << false;
+    QTest::newRow("paste at the caret") << int(Paste) << 0 << 0 << "<i>" << "<i>a <b> c" << 3 << "<i>" << false;
+    QTest::newRow("paste empty removes the selection") << int(Paste) << 2 << 3 << "" << "a  c" << 2 << "" << false;
+    QTest::newRow("paste empty, nothing selected") << int(Paste) << 1 << 0 << "" << "a <b> c" << 1 << "" << false;
+}
+
+void EditMenuTest::clipboardCommands()
+{
+    QFETCH(int, command);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(QString, clipboardBefore);
+    QFETCH(bool, message);
+    const QString doc = command == Cut && selStart == 4 ? QStringLiteral("a <b>\r\n c")
+                                                         : QStringLiteral("a <b> c");
+    Fixture f(doc, selStart, selLength);
+    f.clipboard.contents = clipboardBefore;
+    f.menu.mnuEditItem_Click(command);
+    QTEST(f.pane.text(), "text");
+    QTEST(int(f.pane.selStart()), "caret");
+    QTEST(f.clipboard.contents, "clipboardAfter");
+    if (command == Copy && !message)
+        QCOMPARE(f.pane.selLength(), selLength); // Copy leaves the selection alone
+    QCOMPARE(f.messages.shown.size(), message ? 1 : 0);
+    if (message) {
+        const auto &shown = f.messages.shown.first();
+        QCOMPARE(shown.text, QStringLiteral("You have not selected any text."));
+        QCOMPARE(shown.title, QStringLiteral("Larkspire"));
+        QCOMPARE(shown.icon, MessageBoxes::Icon::Information);
+        QCOMPARE(shown.buttons, MessageBoxes::Buttons::Ok);
+    }
+}
+
+void EditMenuTest::pasteBringsLineEndsToCrLf_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("LF") << "a\nb\n" << "a\r\nb\r\n";
+    QTest::newRow("CR LF kept") << "a\r\nb" << "a\r\nb";
+    QTest::newRow("lone CR") << "a\rb" << "a\r\nb";
+    QTest::newRow("mixed") << "\n\r\n\r" << "\r\n\r\n\r\n";
+    QTest::newRow("no line ends") << "plain" << "plain";
+}
+
+void EditMenuTest::pasteBringsLineEndsToCrLf()
+{
+    QFETCH(QString, clipboard);
+    Fixture f{QString()};
+    f.clipboard.contents = clipboard;
+    QSignalSpy changes(&f.pane, &SourcePane::changed);
+    f.menu.Paste();
+    QTEST(f.pane.text(), "pasted");
+    QCOMPARE(changes.size(), 1);
+}
+
+void EditMenuTest::selectAll()
+{
+    Fixture empty{QString()};
+    empty.menu.mnuEditItem_Click(11);
+    QCOMPARE(empty.pane.selStart(), 0);
+    QCOMPARE(empty.pane.selLength(), 0);
+    Fixture f(QStringLiteral("ab\r\ncd"), 3);
+    f.menu.mnuEditItem_Click(11);
+    QCOMPARE(f.pane.selStart(), 0);
+    QCOMPARE(f.pane.selLength(), 6);
+}
+
+void EditMenuTest::itemsReachTheirHooks()
+{
+    Fixture f(QStringLiteral("x"));
+    QStringList calls;
+    f.menu.undo = [&] { calls << "undo"; };
+    f.menu.redo = [&] { calls << "redo"; };
+    f.menu.showFind = [&] { calls << "find"; };
+    f.menu.showReplace = [&] { calls << "replace"; };
+    f.menu.findNext = [&] { calls << "next"; };
+    for (int index : {0, 1, 2, 6, 7, 8, 9, 10})
+        f.menu.mnuEditItem_Click(index);
+    QCOMPARE(calls, QStringList({"undo", "redo", "find", "next", "replace"}));
+    QCOMPARE(f.pane.text(), QStringLiteral("x"));
+}
+
+void EditMenuTest::findNextNeedsText()
+{
+    Fixture f{QString()};
+    int calls = 0;
+    f.menu.findNext = [&] { ++calls; };
+    f.menu.mnuEditItem_Click(8);
+    QCOMPARE(calls, 0);
+    f.pane.setText(QStringLiteral(" "));
+    f.menu.mnuEditItem_Click(8);
+    QCOMPARE(calls, 1);
+}
+
+QTEST_GUILESS_MAIN(EditMenuTest)
+#include "tst_edit_menu.moc"

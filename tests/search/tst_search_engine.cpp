@@ -1,0 +1,232 @@
+#include "app/BufferPane.h"
+#include "search/ReplaceEngine.h"
+#include "search/SearchEngine.h"
+
+#include <QTest>
+
+namespace {
+
+// Opens the dialog over the pane (an activation), types the search text, sets the
+// options, then presses Find `finds` times. Returns the 1-based positions selected, "0"
+// for "Not found!".
+QString findSequence(SearchEngine &engine, BufferPane &pane, const QString &searchText,
+                     bool wholeWord, bool matchCase, int finds)
+{
+    engine.InitFromOwner(pane);
+    engine.text1Changed(searchText);
+    engine.check1Clicked(wholeWord ? 1 : 0);
+    if (matchCase)
+        engine.check2Clicked(1, pane);
+    QStringList out;
+    for (int i = 0; i < finds; ++i) {
+        if (engine.findAction(pane) == SearchEngine::Outcome::Found)
+            out << QString::number(pane.selStart() + 1);
+        else
+            out << QStringLiteral("0");
+    }
+    return out.join(u',');
+}
+
+} // namespace
+
+class SearchEngineTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void find_data();
+    void find();
+    void emptySearchTextMovesTheCaretOn();
+    void wordCharactersAreExactlyThe74Codes();
+    void initFromOwnerTakesTheSelection();
+    void replace_data();
+    void replace();
+    void noShow();
+};
+
+void SearchEngineTest::find_data()
+{
+    QTest::addColumn<QString>("doc");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<bool>("wholeWord");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<QString>("positions");
+
+    QTest::newRow("[Cat] [cat]: from 2, then wraps") << "Cat cat" << 0 << "cat" << false << false << "5,1,5";
+    QTest::newRow("Cat [cat], match case: 5 again after a wrap") << "Cat cat" << 0 << "cat" << false << true << "5,5,5";
+    QTest::newRow("a[a]a a, overlapping") << "aaaa" << 0 << "aa" << false << false << "2,3,1,2,3";
+    QTest::newRow("foo_bar [foo]: underscore is a word char") << "foo_bar foo" << 0 << "foo" << true << false << "9,9";
+    QTest::newRow("x.[foo],") << "x.foo," << 0 << "foo" << true << false << "3,3";
+    QTest::newRow("foo9: not a whole word") << "foo9" << 0 << "foo" << true << false << "0";
+    QTest::newRow("[foo]\u00e9: 128 and above separate") << QStringLiteral("foo\u00e9") << 0 << "foo" << true << false << "1";
+    QTest::newRow("foo + control code 0x10 is a word") << QStringLiteral("foo\x10") << 0 << "foo" << true << false << "0";
+    QTest::newRow("foo + DEL is a word") << QStringLiteral("foo\x7f") << 0 << "foo" << true << false << "0";
+    QTest::newRow("ab / b whole word: not found") << "ab" << 0 << "b" << true << false << "0";
+    QTest::newRow("ab / b") << "ab" << 0 << "b" << false << false << "2";
+    QTest::newRow("empty document") << "" << 0 << "x" << false << false << "0,0";
+    QTest::newRow("caret at the end searches from the top") << "cat cat" << 7 << "cat" << false << false << "1,5";
+    QTest::newRow("match at 1 reached after the wrap") << "cat cat" << 0 << "cat" << false << false << "5,1";
+    QTest::newRow("whole word at both ends of the text") << "foo bar foo" << 0 << "foo" << true << false << "9,1";
+    QTest::newRow("lower-casing keeps positions (\u0130)") << QStringLiteral("\u0130x CAT") << 0 << "cat" << false << false << "4";
+    QTest::newRow("search text upper case, match case off") << "a Cat" << 0 << "CAT" << false << false << "3";
+    QTest::newRow("not found at all") << "abc" << 1 << "zz" << false << false << "0";
+    QTest::newRow("across a line end") << "ab\r\ncd" << 0 << "b\r\nc" << false << false << "2";
+}
+
+void SearchEngineTest::find()
+{
+    QFETCH(QString, doc);
+    QFETCH(int, caret);
+    QFETCH(QString, search);
+    QFETCH(bool, wholeWord);
+    QFETCH(bool, matchCase);
+    QFETCH(QString, positions);
+    BufferPane pane;
+    pane.setText(doc);
+    pane.setSelStart(caret);
+    SearchEngine engine;
+    const int finds = int(positions.count(u',')) + 1;
+    QCOMPARE(findSequence(engine, pane, search, wholeWord, matchCase, finds), positions);
+    QCOMPARE(pane.text(), doc); // Find never edits
+}
+
+void SearchEngineTest::emptySearchTextMovesTheCaretOn()
+{
+    BufferPane pane;
+    pane.setText(QStringLiteral("abc"));
+    SearchEngine engine;
+    QCOMPARE(findSequence(engine, pane, QString(), false, false, 4), QStringLiteral("2,3,1,2"));
+    QCOMPARE(pane.selLength(), 0);
+
+    // With whole word on it stops only between two separators.
+    pane.setText(QStringLiteral("a  b"));
+    SearchEngine whole;
+    QCOMPARE(findSequence(whole, pane, QString(), true, false, 2), QStringLiteral("3,3"));
+}
+
+void SearchEngineTest::wordCharactersAreExactlyThe74Codes()
+{
+    QString words;
+    for (char16_t c = 0; c < 256; ++c) {
+        if (SearchEngine::isWordChar(QChar(c)))
+            words += QChar(c);
+    }
+    QCOMPARE(words.size(), 74);
+    QVERIFY(words.contains(u'_') && words.contains(QChar(0x7f)) && words.contains(QChar(0x10)) &&
+            words.contains(QChar(0x19)));
+    QVERIFY(!words.contains(QChar(0x1a)) && !words.contains(QChar(0x0f)) && !words.contains(u' '));
+    QVERIFY(!SearchEngine::isWordChar(QChar(0x20AC)));
+    QCOMPARE(SearchEngine::lowerEach(QStringLiteral("A\u0130\u00c9Z")).size(), 4);
+    QCOMPARE(SearchEngine::lowerEach(QStringLiteral("AbC\u00c9")), QStringLiteral("abc\u00e9"));
+}
+
+void SearchEngineTest::initFromOwnerTakesTheSelection()
+{
+    BufferPane pane;
+    pane.setText(QStringLiteral("One TWO one two"));
+    pane.setSelStart(4);
+    pane.setSelLength(3);
+    SearchEngine engine;
+    engine.InitFromOwner(pane);
+    QCOMPARE(engine.text1, QStringLiteral("TWO")); // the selection as it stands
+    QCOMPARE(engine.sFindText, QStringLiteral("two"));
+    QCOMPARE(engine.lLastPos, 5);
+    QCOMPARE(engine.sDocText, QStringLiteral("one two one two"));
+    QCOMPARE(engine.findAction(pane), SearchEngine::Outcome::Found);
+    QCOMPARE(pane.selStart(), 12);
+
+    // The next activation shows the stored, lower-cased text; ticking Match case
+    // afterwards searches for it as it is.
+    pane.setSelStart(0);
+    engine.InitFromOwner(pane);
+    QCOMPARE(engine.text1, QStringLiteral("two"));
+    engine.check2Clicked(1, pane);
+    QCOMPARE(engine.sFindText, QStringLiteral("two"));
+    QCOMPARE(engine.findAction(pane), SearchEngine::Outcome::Found);
+    QCOMPARE(pane.selStart(), 12);
+}
+
+void SearchEngineTest::replace_data()
+{
+    QTest::addColumn<QString>("doc");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selectedAt"); // 1-based, 0 for "Not found!"
+
+    QTest::newRow("[cat] -> con[cat]enate") << "cat" << 0 << 3 << "cat" << "concatenate" << 1 << "concatenate" << 4;
+    QTest::newRow("again: replaces that one in turn") << "cat" << 0 << 3 << "cat" << "concatenate" << 2 << "conconcatenateenate" << 7;
+    QTest::newRow("[ab]abab, empty replacement") << "ababab" << 0 << 2 << "ab" << "" << 1 << "abab" << 3;
+    QTest::newRow("nothing selected inserts at the caret") << "x cat" << 0 << 0 << "cat" << "Y" << 1 << "Yx cat" << 4;
+    QTest::newRow("a selection that is not a match") << "hello cat" << 0 << 5 << "cat" << "bye" << 1 << "bye cat" << 5;
+    QTest::newRow("no match left: replacement stays") << "dog" << 0 << 3 << "dog" << "cat" << 1 << "cat" << 0;
+}
+
+void SearchEngineTest::replace()
+{
+    QFETCH(QString, doc);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(QString, search);
+    QFETCH(QString, replacement);
+    QFETCH(int, presses);
+    QFETCH(int, selectedAt);
+    BufferPane pane;
+    pane.setText(doc);
+    ReplaceEngine engine;
+    engine.InitFromOwner(pane);
+    engine.text1Changed(search);
+    engine.text2Changed(replacement);
+    pane.setSelStart(selStart);
+    pane.setSelLength(selLength);
+    SearchEngine::Outcome outcome{};
+    for (int i = 0; i < presses; ++i)
+        outcome = engine.replaceAction(pane);
+    QTEST(pane.text(), "text");
+    if (selectedAt == 0) {
+        QCOMPARE(outcome, SearchEngine::Outcome::NotFound);
+        QCOMPARE(pane.selStart(), replacement.size()); // caret after the inserted text
+    } else {
+        QCOMPARE(outcome, SearchEngine::Outcome::Found);
+        QCOMPARE(pane.selStart() + 1, selectedAt);
+        QCOMPARE(pane.selLength(), search.size());
+    }
+    QCOMPARE(engine.sReplaceText, replacement);
+}
+
+void SearchEngineTest::noShow()
+{
+    BufferPane pane;
+    pane.setText(QStringLiteral("one two one two"));
+    ReplaceEngine engine;
+    // Nothing selected and nothing to search for: the dialog is shown instead.
+    QCOMPARE(engine.NoShow(pane), SearchEngine::Outcome::ShowDialog);
+
+    // The selected text is searched for, from one after the selection's start.
+    pane.setSelStart(4);
+    pane.setSelLength(3);
+    QCOMPARE(engine.NoShow(pane), SearchEngine::Outcome::Found);
+    QCOMPARE(pane.selStart(), 12);
+    QCOMPARE(engine.NoShow(pane), SearchEngine::Outcome::Found);
+    QCOMPARE(pane.selStart(), 4); // after a wrap-around
+
+    // A text that occurs only where it is selected is selected again after a wrap.
+    pane.setText(QStringLiteral("abc xyz"));
+    pane.setSelStart(4);
+    pane.setSelLength(3);
+    QCOMPARE(engine.NoShow(pane), SearchEngine::Outcome::Found);
+    QCOMPARE(pane.selStart(), 4);
+    QCOMPARE(pane.selLength(), 3);
+
+    // With the search text held, nothing selected searches from the caret.
+    pane.setSelStart(0);
+    QCOMPARE(engine.NoShow(pane), SearchEngine::Outcome::Found);
+    QCOMPARE(pane.selStart(), 4);
+    QCOMPARE(engine.text2, engine.sReplaceText);
+}
+
+QTEST_GUILESS_MAIN(SearchEngineTest)
+#include "tst_search_engine.moc"
