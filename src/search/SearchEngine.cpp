@@ -2,6 +2,7 @@
 
 #include "app/SourcePane.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -9,6 +10,15 @@ namespace {
 std::u16string_view view(const QString &s)
 {
     return {reinterpret_cast<const char16_t *>(s.utf16()), size_t(s.size())};
+}
+
+// Distinct buffers (restrict) let the compiler vectorise the loop.
+void lowerAscii(const char16_t *__restrict src, char16_t *__restrict dst, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = src[i];
+        dst[i] = char16_t(c + ((char16_t(c - u'A') < 26) << 5));
+    }
 }
 
 } // namespace
@@ -24,19 +34,28 @@ bool SearchEngine::isWordChar(QChar c)
 
 QString SearchEngine::lowerEach(const QString &text)
 {
-    QString out(text.size(), Qt::Uninitialized);
+    QString out;
+    lowerEachInto(text, out);
+    return out;
+}
+
+void SearchEngine::lowerEachInto(const QString &text, QString &out)
+{
+    out.resize(text.size()); // keeps out's own buffer when it is big enough
     const char16_t *src = reinterpret_cast<const char16_t *>(text.utf16());
     char16_t *dst = reinterpret_cast<char16_t *>(out.data());
-    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
-        const char16_t c = src[i];
-        if (c < 128) {
-            dst[i] = (c >= u'A' && c <= u'Z') ? char16_t(c | 0x20) : c;
-        } else {
-            const char32_t lower = QChar::toLower(char32_t(c));
-            dst[i] = lower <= 0xFFFF ? char16_t(lower) : c;
+    const qsizetype n = text.size();
+    // A branch-free pass lowers A to Z (the compiler makes it vector code); only text
+    // beyond ASCII needs the second pass that folds the rest.
+    lowerAscii(src, dst, n);
+    if (!QtPrivate::isAscii(QStringView(text))) {
+        for (qsizetype i = 0; i < n; ++i) {
+            if (src[i] >= 128) {
+                const char32_t lower = QChar::toLower(char32_t(src[i]));
+                dst[i] = lower <= 0xFFFF ? char16_t(lower) : src[i];
+            }
         }
     }
-    return out;
 }
 
 void SearchEngine::resetBoxes()
@@ -67,7 +86,10 @@ void SearchEngine::check2Clicked(int value, const SourcePane &pane)
 void SearchEngine::matchCaseAction(const SourcePane &pane)
 {
     iMatchCase = qint16(check2);
-    sDocText = iMatchCase == 1 ? pane.text() : lowerEach(pane.text());
+    if (iMatchCase == 1)
+        sDocText = pane.text();
+    else
+        lowerEachInto(pane.text(), sDocText); // reuses the copy's memory from the last time
     text1Changed(text1);
 }
 

@@ -56,6 +56,7 @@ public:
     static bool isWordChar(QChar c);
     // Lower-cases each character alone, so every position keeps its place.
     static QString lowerEach(const QString &text);
+    static void lowerEachInto(const QString &text, QString &out);
 
 protected:
     // Lets a dialog with more boxes fill them right after the search box (step 3).

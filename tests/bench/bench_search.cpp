@@ -1,0 +1,54 @@
+// Benchmarks of the search engine against plain searches and copies of the same data.
+#include "BenchUtil.h"
+#include "app/BufferPane.h"
+#include "search/SearchEngine.h"
+
+#include <QCoreApplication>
+
+#include <string_view>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QString doc = bench::htmlPage(10 * 1024 * 1024) + QStringLiteral("needle-at-the-end");
+
+    {
+        SearchEngine engine;
+        engine.sDocText = SearchEngine::lowerEach(doc);
+        engine.sFindText = QStringLiteral("needle-at-the-end");
+        qsizetype found = 0;
+        const double ours = bench::medianMs(9, [&] { found = engine.FindFrom(1); });
+        const std::u16string_view hay(reinterpret_cast<const char16_t *>(engine.sDocText.utf16()),
+                                      size_t(engine.sDocText.size()));
+        const std::u16string_view needle(u"needle-at-the-end");
+        size_t plain = 0;
+        const double floor = bench::medianMs(9, [&] { plain = hay.find(needle); });
+        if (found != qsizetype(plain) + 1)
+            std::printf("findfrom_10MB: results differ\n");
+        bench::report("findfrom_10MB", ours, floor);
+    }
+    {
+        auto rejectAll = [](qsizetype size) {
+            SearchEngine engine;
+            engine.sDocText = QString(size, u'a');
+            engine.sFindText = QStringLiteral("a");
+            engine.iWholeWord = 1;
+            return bench::medianMs(5, [&] { (void)engine.FindFrom(1); });
+        };
+        bench::report("wholeword_reject_growth", rejectAll(2 * 1024 * 1024),
+                      rejectAll(1024 * 1024));
+    }
+    {
+        BufferPane pane;
+        pane.setText(doc);
+        SearchEngine engine;
+        const double ours = bench::medianMs(9, [&] { engine.InitFromOwner(pane); });
+        QString copy;
+        const double floor = bench::medianMs(9, [&] {
+            copy = QString(doc.size(), Qt::Uninitialized);
+            std::copy(doc.cbegin(), doc.cend(), copy.begin());
+        });
+        bench::report("activation_10MB", ours, floor);
+    }
+    return 0;
+}
