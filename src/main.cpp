@@ -1,6 +1,8 @@
 #include "app/frmMain.h"
 #include "platform/QtClipboard.h"
+#include "platform/QtCommonDialogs.h"
 #include "platform/QtMessageBoxes.h"
+#include "platform/QtPrinter.h"
 #include "platform/QtSettingsStore.h"
 #include "platform/Platform.h"
 #include "platform/WebEnginePreview.h"
@@ -19,9 +21,11 @@ int main(int argc, char *argv[])
     QtSettingsStore settings;
     QtMessageBoxes messages;
     QtClipboard clipboard;
+    QtCommonDialogs dialogs;
+    QtPrinter printer;
     // For scripts that wait for the first rendered preview (a screenshot, say).
     const QString readyFile = qEnvironmentVariable("LARKSPIRE_READY_FILE");
-    Platform platform{settings, messages, clipboard, [readyFile](QWidget *parent) {
+    Platform platform{settings, messages, clipboard, dialogs, printer, [readyFile](QWidget *parent) {
                           auto *preview = new WebEnginePreview(parent);
                           if (!readyFile.isEmpty()) {
                               QObject::connect(preview->view(), &QWebEngineView::loadFinished,
@@ -33,6 +37,8 @@ int main(int argc, char *argv[])
                           return preview;
                       }};
     frmMain window(platform);
+    QObject::connect(&window, &frmMain::exitProgram, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
     window.show();
     return QApplication::exec();
 }

@@ -70,6 +70,16 @@ frmMain::frmMain(Platform &platform, const QString &previewFolder, QWidget *pare
     buildControls();
     buildMenus();
     m_preview = new LivePreview(*m_txtWrite, m_previewFile, *m_webBrowser, m_history, this);
+    m_document = new DocumentCommands(*m_txtWrite, CmDialog, platform.dialogs, platform.messages,
+                                      platform.printer, this);
+    connect(m_document, &DocumentCommands::codePageChanged, this, [this](CodePage codePage) {
+        m_preview->setEncoding(
+            [codePage](const QString &text) { return CodePages::encode(text, codePage); },
+            CodePages::label(codePage));
+    });
+    connect(m_document, &DocumentCommands::exitRequested, this, &frmMain::endProgram);
+    connect(clear_html, &QPushButton::clicked, m_document, &DocumentCommands::clear_html_Click);
+    connect(Insert_HTML, &QPushButton::clicked, m_document, &DocumentCommands::Insert_HTML_Click);
     m_editMenu = std::make_unique<EditMenu>(*m_txtWrite, platform.clipboard, platform.messages);
     m_editMenu->showFind = [this] { m_findDlg.show(); };
     m_editMenu->showReplace = [this] { m_findReplaceDlg.show(); };
@@ -281,8 +291,20 @@ void frmMain::centreOnScreen()
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
+    // The close box asks as File > Exit does, so work is never lost without a question.
+    if (!m_exiting && !m_document->QueryClose()) {
+        event->ignore();
+        return;
+    }
     Form_Unload();
     event->accept();
+}
+
+void frmMain::endProgram()
+{
+    m_exiting = true;
+    close();
+    emit exitProgram();
 }
 
 void frmMain::Form_Unload()
@@ -293,7 +315,7 @@ void frmMain::Form_Unload()
     m_findReplaceDlg.ownerClosed();
 }
 
-void frmMain::mnuFileItem_Click(int) {}
+void frmMain::mnuFileItem_Click(int index) { m_document->mnuFileItem_Click(index); }
 
 void frmMain::mnuEditItem_Click(int index) { m_editMenu->mnuEditItem_Click(index); }
 

@@ -2,7 +2,9 @@
 
 #include "app/PreviewFile.h"
 #include "history/EditHistory.h"
+#include "document/DocumentCommands.h"
 #include "history/EditMenu.h"
+#include "platform/CommonDialog.h"
 #include "search/FindDlg.h"
 #include "search/FindReplaceDlg.h"
 
@@ -59,6 +61,15 @@ public:
     FindDlg &findDlg() { return m_findDlg; }
     FindReplaceDlg &findReplaceDlg() { return m_findReplaceDlg; }
     EditMenu &editMenu() { return *m_editMenu; }
+    DocumentCommands &document() { return *m_document; }
+    // The common dialog's settings, shared by every dialog of the window.
+    CommonDialog CmDialog;
+
+signals:
+    // File > Exit: the window has closed and the program is to stop now.
+    void exitProgram();
+
+public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -69,6 +80,7 @@ private:
     void Form_Load();
     void Form_Unload();
     void centreOnScreen();
+    void endProgram();
 
     Platform &m_platform;
     PreviewFile m_previewFile;
@@ -76,6 +88,8 @@ private:
     FindDlg m_findDlg;
     FindReplaceDlg m_findReplaceDlg;
     std::unique_ptr<EditMenu> m_editMenu;
+    DocumentCommands *m_document = nullptr;
+    bool m_exiting = false;
     qreal m_dpi = 96;
 
     SourceEdit *m_txtWriteWidget = nullptr;

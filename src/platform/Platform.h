@@ -3,8 +3,10 @@
 #include <functional>
 
 class Clipboard;
+class CommonDialogs;
 class MessageBoxes;
 class PreviewWidget;
+class Printer;
 class QWidget;
 class SettingsStore;
 
@@ -15,5 +17,7 @@ struct Platform
     SettingsStore &settings;
     MessageBoxes &messages;
     Clipboard &clipboard;
+    CommonDialogs &dialogs;
+    Printer &printer;
     std::function<PreviewWidget *(QWidget *parent)> makePreview;
 };

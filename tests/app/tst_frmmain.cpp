@@ -1,7 +1,4 @@
-#include "FakePreviewWidget.h"
-#include "FakeClipboard.h"
-#include "FakeMessageBoxes.h"
-#include "FakeSettings.h"
+#include "TestPlatform.h"
 #include "app/InitialPage.h"
 #include "app/LivePreview.h"
 #include "app/PlainTextPane.h"
@@ -27,17 +24,9 @@
 namespace {
 
 // A main window over fake settings and a recording preview.
-struct Window
+struct Window : TestPlatform
 {
     QTemporaryDir dir;
-    FakeSettings settings;
-    FakeMessageBoxes messages;
-    FakeClipboard clipboard;
-    FakePreviewWidget *preview = nullptr;
-    Platform platform{settings, messages, clipboard, [this](QWidget *parent) {
-                          preview = new FakePreviewWidget(parent);
-                          return preview;
-                      }};
     std::unique_ptr<frmMain> window;
 
     explicit Window(const QString &undoCount = QString())
@@ -74,7 +63,6 @@ private slots:
     void shortcutsReachTheMenuFromThePane();
     void typingWithAutoUpdateOffLeavesThePreview();
     void controlsScaleWithTheWindow();
-    void closingAsksNothing();
 };
 
 void FrmMainTest::startUpState()
@@ -237,17 +225,6 @@ void FrmMainTest::controlsScaleWithTheWindow()
                  qPrintable(widget->objectName()));
     }
     QCOMPARE(m.update->font(), fontBefore);
-}
-
-void FrmMainTest::closingAsksNothing()
-{
-    Window w;
-    frmMain &m = *w.window;
-    m.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m));
-    m.txtWrite().setSelText(QStringLiteral("unsaved"));
-    QVERIFY(m.close());
-    QVERIFY(!m.isVisible());
 }
 
 QTEST_MAIN(FrmMainTest)

@@ -1,6 +1,4 @@
-#include "FakeClipboard.h"
-#include "FakeMessageBoxes.h"
-#include "FakeSettings.h"
+#include "TestPlatform.h"
 #include "app/LivePreview.h"
 #include "app/PlainTextPane.h"
 #include "app/frmMain.h"
@@ -43,11 +41,10 @@ private slots:
 void WebPreviewTest::previewRendersThePageAndFollowsEdits()
 {
     QTemporaryDir dir;
-    FakeSettings settings;
-    FakeMessageBoxes messages;
-    FakeClipboard clipboard;
+    TestPlatform fakes;
     WebEnginePreview *preview = nullptr;
-    Platform platform{settings, messages, clipboard, [&](QWidget *parent) {
+    Platform platform{fakes.settings, fakes.messages, fakes.clipboard, fakes.dialogs, fakes.printer,
+                      [&](QWidget *parent) {
                           preview = new WebEnginePreview(parent);
                           return preview;
                       }};

@@ -1,8 +1,6 @@
 // Benchmarks of the editor window: typing with Auto Update on, start-up, and a large page.
 #include "BenchUtil.h"
-#include "FakeClipboard.h"
-#include "FakeMessageBoxes.h"
-#include "FakeSettings.h"
+#include "TestPlatform.h"
 #include "app/LivePreview.h"
 #include "app/PlainTextPane.h"
 #include "app/frmMain.h"
@@ -61,11 +59,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString scratch = dir.path() + QStringLiteral("/floor.html");
-    FakeSettings settings;
-    FakeMessageBoxes messages;
-    FakeClipboard clipboard;
+    TestPlatform fakes;
     WebEnginePreview *preview = nullptr;
-    Platform platform{settings, messages, clipboard, [&](QWidget *parent) {
+    Platform platform{fakes.settings, fakes.messages, fakes.clipboard, fakes.dialogs, fakes.printer,
+                      [&](QWidget *parent) {
                           preview = new WebEnginePreview(parent);
                           return preview;
                       }};

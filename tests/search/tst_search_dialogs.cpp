@@ -1,7 +1,4 @@
-#include "FakeClipboard.h"
-#include "FakeMessageBoxes.h"
-#include "FakePreviewWidget.h"
-#include "FakeSettings.h"
+#include "TestPlatform.h"
 #include "app/PlainTextPane.h"
 #include "app/frmMain.h"
 #include "platform/Platform.h"
@@ -15,14 +12,9 @@
 
 namespace {
 
-struct Window
+struct Window : TestPlatform
 {
     QTemporaryDir dir;
-    FakeSettings settings;
-    FakeMessageBoxes messages;
-    FakeClipboard clipboard;
-    Platform platform{settings, messages, clipboard,
-                      [](QWidget *parent) { return new FakePreviewWidget(parent); }};
     frmMain main{platform, dir.path() + QStringLiteral("/larkspire")};
 
     explicit Window(const QString &text)
@@ -205,15 +197,16 @@ void SearchDialogsTest::findDialogLeftOpenAfterTheMainWindowClosesDoesNothing()
     SearchWindow *find = openAndWait(w.main.findDlg());
     QVERIFY(find);
     QTest::keyClicks(find->Text1, QStringLiteral("cat"));
+    w.messages.answers = {MessageBoxes::Answer::No}; // "Save your file?"
     QVERIFY(w.main.close());
     QTRY_VERIFY(!w.main.findReplaceDlg().isOpen()); // unloaded with the main window
     QVERIFY(w.main.findDlg().isOpen());
     QTest::mouseClick(find->Command1, Qt::LeftButton);
     QTest::mouseClick(find->Check2, Qt::LeftButton);
     QCOMPARE(w.pane().selLength(), 0);
-    QVERIFY(w.messages.shown.isEmpty());
+    QCOMPARE(w.messages.shown.size(), 1); // only the question on closing
     w.main.findDlg().NoShow();
-    QVERIFY(w.messages.shown.isEmpty());
+    QCOMPARE(w.messages.shown.size(), 1);
 }
 
 QTEST_MAIN(SearchDialogsTest)

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "document/CodePage.h"
+#include "platform/MessageBoxes.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class CommonDialogs;
+class Printer;
+class SourcePane;
+struct CommonDialog;
+
+// The File menu and the two page buttons: the blank page, the "Save your file?" prompt,
+// the save step, Open, Save, Save As, Print and Exit. Each command ends quietly on any
+// failure inside it, with the document text unchanged.
+class DocumentCommands : public QObject
+{
+    Q_OBJECT
+public:
+    DocumentCommands(SourcePane &txtWrite, CommonDialog &cmDialog, CommonDialogs &dialogs,
+                     MessageBoxes &messages, Printer &printer, QObject *parent = nullptr);
+
+    // The code page the document is held in: read with it, written back in it.
+    CodePage codePage() const { return m_codePage; }
+
+    void mnuFileItem_Click(int index);
+    void New();
+    void Insert_HTML_Click() { New(); }
+    void clear_html_Click();
+    void Open();
+    void Save();
+    void SaveAs();
+    void Print();
+    // True when the program is to end.
+    bool Exit();
+    // Closing the main window by other means asks as Exit does; true when it may close.
+    bool QueryClose();
+
+    using Answer = MessageBoxes::Answer;
+    // Building blocks; inside a command they signal failure by throwing.
+    void WriteTextFile(const QString &sPath);
+    void AskSavePath(const QString &sInitDir);
+    void AskOpenPath();
+    void SaveCurrentFile(const QString &sInitDir);
+    Answer PromptToSave(const QString &sQuestion, const QString &sInitDir);
+
+signals:
+    void codePageChanged(CodePage codePage);
+    // File > Exit decided to end the program.
+    void exitRequested();
+
+private:
+    // Runs a command, ending it quietly on failure; false when it failed.
+    bool command(const std::function<void()> &body);
+    void replaceText(const QString &text);
+    void setCodePage(CodePage codePage);
+    // Asks before the program ends (Exit and the close box); false when it goes on.
+    bool askBeforeEnding();
+
+    SourcePane &m_txtWrite;
+    CommonDialog &m_cd;
+    CommonDialogs &m_dialogs;
+    MessageBoxes &m_messages;
+    Printer &m_printer;
+    CodePage m_codePage = CodePage::Utf8;
+};

@@ -1,0 +1,98 @@
+#include "platform/QtCommonDialogs.h"
+
+#include "platform/CommonDialog.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace {
+
+CommonDialogs::Result showFileDialog(CommonDialog &cd, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(QApplication::activeWindow(), cd.DialogTitle,
+                       QtCommonDialogs::mapInitDir(cd.InitDir));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    const QStringList filters = QtCommonDialogs::nameFilters(cd.Filter);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return CommonDialogs::Result::Cancelled;
+    cd.FileName = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+    cd.FileTitle = QFileInfo(cd.FileName).fileName();
+    return CommonDialogs::Result::Confirmed;
+}
+
+} // namespace
+
+QString QtCommonDialogs::mapInitDir(const QString &initDir)
+{
+    if (initDir.compare(QStringLiteral("c:/My Documents"), Qt::CaseInsensitive) == 0 ||
+        initDir.compare(QStringLiteral("C:\\My Documents"), Qt::CaseInsensitive) == 0)
+        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir::fromNativeSeparators(QString(initDir).replace(u'\\', u'/'));
+}
+
+QStringList QtCommonDialogs::nameFilters(const QString &filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList out;
+    static const QRegularExpression trailingPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i];
+        description.remove(trailingPatterns);
+        QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+        for (QString &pattern : patterns) {
+            pattern = pattern.trimmed();
+            if (pattern == QStringLiteral("*.*"))
+                pattern = QStringLiteral("*");
+        }
+        out << QStringLiteral("%1 (%2)").arg(description, patterns.join(u' '));
+    }
+    return out;
+}
+
+CommonDialogs::Result QtCommonDialogs::ShowOpen(CommonDialog &cd)
+{
+    return showFileDialog(cd, QFileDialog::AcceptOpen);
+}
+
+CommonDialogs::Result QtCommonDialogs::ShowSave(CommonDialog &cd)
+{
+    return showFileDialog(cd, QFileDialog::AcceptSave);
+}
+
+CommonDialogs::Result QtCommonDialogs::ShowFont(CommonDialog &cd)
+{
+    QFont initial(cd.FontName);
+    initial.setPointSizeF(cd.FontSize > 0 ? cd.FontSize : 8);
+    initial.setBold(cd.FontBold);
+    initial.setItalic(cd.FontItalic);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, QApplication::activeWindow());
+    if (!ok)
+        return Result::Cancelled;
+    cd.FontName = chosen.family();
+    cd.FontSize = chosen.pointSizeF();
+    cd.FontBold = chosen.bold();
+    cd.FontItalic = chosen.italic();
+    return Result::Confirmed;
+}
+
+CommonDialogs::Result QtCommonDialogs::ShowColor(CommonDialog &cd)
+{
+    const QColor initial(int(cd.Color & 0xFF), int((cd.Color >> 8) & 0xFF),
+                         int((cd.Color >> 16) & 0xFF));
+    const QColor chosen = QColorDialog::getColor(initial, QApplication::activeWindow());
+    if (!chosen.isValid())
+        return Result::Cancelled;
+    cd.Color = quint32(chosen.red()) | quint32(chosen.green()) << 8 | quint32(chosen.blue()) << 16;
+    return Result::Confirmed;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/CommonDialog.h"
+#include "platform/Printer.h"
+
+#include <QStringList>
+
+// A printer that records its jobs; the dialog confirms unless told to cancel.
+class FakePrinter : public Printer
+{
+public:
+    bool cancel = false;
+    bool fail = false;
+    QList<qint32> dialogFlags;
+    QStringList jobs;
+
+    Result ShowPrinter(CommonDialog &cd) override
+    {
+        dialogFlags.append(cd.Flags);
+        return cancel ? Result::Cancelled : Result::Confirmed;
+    }
+    bool printText(const QString &text) override
+    {
+        if (fail)
+            return false;
+        jobs.append(text);
+        return true;
+    }
+};
