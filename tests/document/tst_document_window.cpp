@@ -1,1 +1,253 @@
+#include "TestPlatform.h"
+#include "app/LivePreview.h"
+#include "app/PlainTextPane.h"
+#include "app/frmMain.h"
+#include "document/BlankPage.h"
+#include "platform/QtCommonDialogs.h"
+#include "platform/QtPrinter.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using Answer = MessageBoxes::Answer;
+
+namespace {
+
+struct Window : TestPlatform
+{
+    QTemporaryDir dir;
+    frmMain main{platform, dir.path() + QStringLiteral("/larkspire")};
+
+    Window()
+    {
+        main.show();
+        (void)QTest::qWaitForWindowExposed(&main);
+    }
+    QByteArray previewBytes() const
+    {
+        QFile f(main.previewFile().path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+};
+
+// Runs action on the next modal dialog of type T once it is up; gives up after 10 s.
+template <typename T> void onModal(std::function<void(T *)> action)
+{
+    auto *timer = new QTimer;
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    QObject::connect(timer, &QTimer::timeout, [timer, action, started] {
+        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            action(dialog);
+        } else if (started->elapsed() > 10000) {
+            // Never hang the run: close whatever modal window there is, and let the test fail.
+            qWarning("expected modal dialog not found; active modal: %s",
+                     QApplication::activeModalWidget()
+                         ? QApplication::activeModalWidget()->metaObject()->className()
+                         : "none");
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(20);
+}
+
+} // namespace
+
+class DocumentWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void closeBoxAsksAsExitDoes_data();
+    void closeBoxAsksAsExitDoes();
+    void exitEndsTheProgram();
+    void buttonsReplaceThePage();
+    void legacyPagePreviewsInItsCodePage();
+    void fileDialogMapping();
+    void realSaveDialogSetsTheFileName();
+    void realPrintDialogFollowsFlags();
+    void printsToPdf();
+};
+
+void DocumentWindowTest::closeBoxAsksAsExitDoes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("empty text: no question") << "" << int(Answer::No) << true << 0;
+    QTest::newRow("No closes") << "x" << int(Answer::No) << true << 1;
+    QTest::newRow("Cancel keeps it open") << "x" << int(Answer::Cancel) << false << 1;
+    QTest::newRow("Yes, save cancelled: stays open") << "x" << int(Answer::Yes) << false << 1;
+}
+
+void DocumentWindowTest::closeBoxAsksAsExitDoes()
+{
+    QFETCH(QString, text);
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    Window w;
+    w.main.txtWrite().setText(text);
+    w.messages.answers = {Answer(answer)};
+    w.dialogs.paths = {QString()};
+    QCOMPARE(w.main.close(), closes);
+    QCOMPARE(w.main.isVisible(), !closes);
+    QTEST(int(w.messages.shown.size()), "questions");
+    QCOMPARE(w.main.txtWrite().text(), text);
+}
+
+void DocumentWindowTest::exitEndsTheProgram()
+{
+    Window w;
+    QSignalSpy ended(&w.main, &frmMain::exitProgram);
+    w.main.mnuEditItem().at(9)->trigger(); // the Find & Replace dialog
+    QVERIFY(w.main.findReplaceDlg().isOpen());
+    w.messages.answers = {Answer::Cancel};
+    w.main.mnuFileItem().at(7)->trigger();
+    QCOMPARE(ended.size(), 0);
+    QVERIFY(w.main.isVisible());
+
+    w.messages.answers = {Answer::No};
+    w.main.mnuFileItem().at(7)->trigger();
+    QCOMPARE(ended.size(), 1);
+    QVERIFY(!w.main.isVisible());
+    QTRY_VERIFY(!w.main.findReplaceDlg().isOpen());
+    QCOMPARE(w.messages.shown.size(), 2); // no second question from the closing
+}
+
+void DocumentWindowTest::buttonsReplaceThePage()
+{
+    Window w;
+    w.messages.answers = {Answer::No, Answer::No};
+    w.main.Insert_HTML->click();
+    QCOMPARE(w.main.txtWrite().text(), sBlankPage());
+    w.main.clear_html->click();
+    QCOMPARE(w.main.txtWrite().text(), QString());
+    QCOMPARE(w.main.windowTitle(), QStringLiteral("Larkspire"));
+}
+
+void DocumentWindowTest::legacyPagePreviewsInItsCodePage()
+{
+    Window w;
+    const QString path = w.dir.filePath(QStringLiteral("legacy.html"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<p>caf\xe9</p>");
+    }
+    w.main.auto_update_on->click();
+    w.messages.answers = {Answer::No};
+    w.dialogs.paths = {path};
+    w.main.mnuFileItem().at(1)->trigger();
+    QCOMPARE(w.main.txtWrite().text(), QStringLiteral("<p>caf\u00e9</p>\r\n"));
+    QCOMPARE(w.previewBytes(), QByteArray("<p>caf\xe9</p>\r\n"));
+    QCOMPARE(w.preview->calls.encoding, QStringLiteral("windows-1252"));
+    QCOMPARE(w.main.windowTitle(), QStringLiteral("Larkspire"));
+}
+
+void DocumentWindowTest::fileDialogMapping()
+{
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(QtCommonDialogs::mapInitDir(QStringLiteral("c:/My Documents")), docs);
+    QCOMPARE(QtCommonDialogs::mapInitDir(QStringLiteral("C:\\My Documents")), docs);
+    QCOMPARE(QtCommonDialogs::nameFilters(
+                 QStringLiteral("All Files (*.*)|*.*|HTML Files (*.html,*htm)|*.html;*.htm")),
+             QStringList({"All Files (*)", "HTML Files (*.html *.htm)"}));
+}
+
+void DocumentWindowTest::realSaveDialogSetsTheFileName()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chosen.html"));
+    CommonDialog cd;
+    cd.DialogTitle = QStringLiteral("Save your HTML file");
+    cd.InitDir = dir.path();
+    cd.Filter = QStringLiteral("All Files (*.*)|*.*|HTML Files (*.html,*htm)|*.html;*.htm");
+    QString title;
+    onModal<QFileDialog>([&](QFileDialog *dialog) {
+        title = dialog->windowTitle();
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (name) {
+            name->setText(path);
+            QTest::keyClick(name, Qt::Key_Return);
+        }
+
+    });
+    QtCommonDialogs dialogs;
+    QCOMPARE(dialogs.ShowSave(cd), CommonDialogs::Result::Confirmed);
+    QCOMPARE(title, QStringLiteral("Save your HTML file"));
+    QCOMPARE(cd.FileName, path);
+    QCOMPARE(cd.FileTitle, QStringLiteral("chosen.html"));
+
+    onModal<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
+    CommonDialog other = cd;
+    QCOMPARE(dialogs.ShowOpen(other), CommonDialogs::Result::Cancelled);
+    QCOMPARE(other.FileName, path); // a cancel leaves the name alone
+}
+
+void DocumentWindowTest::realPrintDialogFollowsFlags()
+{
+    QtPrinter printer;
+    CommonDialog cd;
+    for (qint32 flags : {264, 265}) {
+        cd.Flags = flags;
+        QAbstractPrintDialog::PrintRange range{};
+        bool pageRange = true;
+        onModal<QPrintDialog>([&](QPrintDialog *dialog) {
+            range = dialog->printRange();
+            pageRange = dialog->testOption(QAbstractPrintDialog::PrintPageRange);
+            dialog->reject();
+        });
+        QCOMPARE(printer.ShowPrinter(cd), Printer::Result::Cancelled);
+        QCOMPARE(range, flags == 265 ? QAbstractPrintDialog::Selection
+                                     : QAbstractPrintDialog::AllPages);
+        QVERIFY(!pageRange);
+    }
+}
+
+void DocumentWindowTest::printsToPdf()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    QtPrinter printer;
+    printer.printer().setOutputFormat(QPrinter::PdfFormat);
+    printer.printer().setOutputFileName(pdf);
+    printer.printer().setPageSize(QPageSize(QPageSize::A4));
+    QString page = QStringLiteral("<p>Printed <b>as text</b></p>\r\n");
+    for (int i = 0; i < 120; ++i)
+        page += QStringLiteral("line %1\r\n").arg(i);
+    page += QString(300, u'w'); // wider than the page: wrapped, not cut
+    QVERIFY(printer.printText(page));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(20000));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY(out.contains(QStringLiteral("<p>Printed <b>as text</b></p>")));
+    QVERIFY(out.contains(QStringLiteral("line 119")));
+    QCOMPARE(out.count(u'w'), 300);
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY(info.waitForFinished(20000));
+    QVERIFY(!info.readAllStandardOutput().contains("Pages:           1\n"));
+}
+
+QTEST_MAIN(DocumentWindowTest)
+#include "tst_document_window.moc"
