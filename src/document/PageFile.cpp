@@ -4,23 +4,38 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
+namespace {
+
+// True when a CR that is not the last character is not followed by LF. Branch-free, so
+// the compiler turns it into vector code.
+template <typename Char> bool hasLoneCr(const Char *s, qsizetype n)
+{
+    // The flag has the width of a character, so the vector code stays narrow.
+    Char lone = 0;
+    for (qsizetype i = 0; i + 1 < n; ++i)
+        lone |= Char(s[i] == Char('\r')) & Char(s[i + 1] != Char('\n'));
+    return lone != 0;
+}
+
+} // namespace
+
 namespace PageFile {
 
 QString toLines(const QString &decoded)
+{
+    return toLines(decoded,
+                   hasLoneCr(reinterpret_cast<const char16_t *>(decoded.utf16()), decoded.size()));
+}
+
+QString toLines(const QString &decoded, bool loneCr)
 {
     const qsizetype n = decoded.size();
     if (n == 0)
         return decoded;
     const bool endsWithLineEnd = decoded.endsWith(u'\r') || decoded.endsWith(u"\r\n");
     // Usual case: every CR already starts a CR LF, so the text stays as it is.
-    bool loneCr = false;
-    for (qsizetype at = decoded.indexOf(u'\r'); at >= 0; at = decoded.indexOf(u'\r', at + 1)) {
-        if (at + 1 >= n || decoded.at(at + 1) != u'\n') {
-            loneCr = at + 1 < n; // a CR at the very end is handled by the final check
-            if (loneCr)
-                break;
-        }
-    }
     QString out;
     if (!loneCr) {
         out = decoded;
@@ -55,13 +70,35 @@ std::optional<Loaded> ReadTextFile(const QString &sPath, QString *error)
         *error = file.errorString();
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
-        return std::nullopt;
+    // Read in pieces and look for lone CRs in each while it is still in the cache. CR and
+    // LF are single bytes in both code pages, so the bytes tell whether any line end needs
+    // rewriting.
+    constexpr qsizetype kPiece = 256 * 1024;
+    QByteArray bytes(qMax<qint64>(file.size(), 0), Qt::Uninitialized);
+    qsizetype have = 0;
+    bool loneCr = false;
+    for (;;) {
+        if (have == bytes.size()) {
+            if (file.atEnd())
+                break;
+            bytes.resize(bytes.size() + kPiece); // the file grew, or tells no size
+        }
+        const qint64 got = file.read(bytes.data() + have, std::min(kPiece, bytes.size() - have));
+        if (got < 0) {
+            *error = file.errorString();
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        const qsizetype from = have > 0 ? have - 1 : 0; // the pair across the seam too
+        loneCr = loneCr || hasLoneCr(reinterpret_cast<const unsigned char *>(bytes.constData()) +
+                                         from,
+                                     have + got - from);
+        have += got;
     }
+    bytes.resize(have);
     Loaded loaded;
-    loaded.text = toLines(CodePages::decode(bytes, &loaded.codePage));
+    loaded.text = toLines(CodePages::decode(bytes, &loaded.codePage), loneCr);
     return loaded;
 }
 
