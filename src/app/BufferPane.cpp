@@ -4,10 +4,11 @@
 
 void BufferPane::setText(const QString &text)
 {
+    const QString old = m_text;
     m_text = text;
     m_selStart = 0;
     m_selLength = 0;
-    emit changed();
+    announce(0, old, text);
 }
 
 qsizetype BufferPane::notInsideLineEnd(qsizetype offset) const
@@ -31,8 +32,10 @@ void BufferPane::setSelLength(qsizetype length)
 
 void BufferPane::setSelText(const QString &text)
 {
+    const qsizetype start = m_selStart;
+    const QString removed = selText();
     m_text.replace(m_selStart, m_selLength, text);
     m_selStart += text.size();
     m_selLength = 0;
-    emit changed();
+    announce(start, removed, text);
 }

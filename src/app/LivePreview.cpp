@@ -29,8 +29,9 @@ void LivePreview::RefreshPreview()
     else
         m_view.navigate(m_file.path());
 
-    if (bRedoApplied) {
-        bRedoApplied = false;
+    // The first refresh after a redo empties the redo stack.
+    if (m_history.bRedoApplied) {
+        m_history.bRedoApplied = false;
         EditHistory::ClearStack(m_history.colRedo);
     }
 }

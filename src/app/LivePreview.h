@@ -22,8 +22,6 @@ public:
                 QObject *parent = nullptr);
 
     bool bAutoUpdate = false;
-    // A redo was applied since the last refresh; the next refresh empties the redo stack.
-    bool bRedoApplied = false;
 
     void RefreshPreview();
     // The "On" and "Off" option buttons: neither refreshes.

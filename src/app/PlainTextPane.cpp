@@ -139,44 +139,48 @@ void PlainTextPane::onContentsChange(int position, int removed, int added)
 {
     if (m_assigning || (removed == 0 && added == 0))
         return;
-    if (m_cacheValid)
-        followUserEdit(position, added);
-    emit changed();
+    followUserEdit(position, added);
 }
 
 void PlainTextPane::followUserEdit(int position, int added)
 {
-    if (m_mayHaveLiterals) {
-        m_cacheValid = false;
-        return;
-    }
     const QTextDocument *doc = m_edit.document();
-    // The range may reach over the document's implicit last block break; clamp it.
-    const int widgetLength = doc->characterCount() - 1;
-    const int from = std::min(position, widgetLength);
-    const int to = std::min(position + added, widgetLength);
-    QTextCursor cursor(m_edit.document());
-    cursor.setPosition(from);
-    cursor.setPosition(to, QTextCursor::KeepAnchor);
-    const QString addedText = fromWidgetText(cursor.selectedText());
-    // Blocks before the change are untouched, so its start maps as before.
-    const qsizetype docStart = toDoc(from);
-    const qsizetype removedLength = m_cache.size() + addedText.size() - length();
-    if (removedLength < 0 || docStart + removedLength > m_cache.size()) {
-        m_cacheValid = false;
-        return;
+    if (!m_mayHaveLiterals) {
+        // The range may reach over the document's implicit last block break; clamp it.
+        const int widgetLength = doc->characterCount() - 1;
+        const int from = std::min(position, widgetLength);
+        const int to = std::min(position + added, widgetLength);
+        QTextCursor cursor(m_edit.document());
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        const QString addedText = fromWidgetText(cursor.selectedText());
+        // Blocks before the change are untouched, so its start maps as before.
+        const qsizetype docStart = toDoc(from);
+        const qsizetype removedLength = m_cache.size() + addedText.size() - length();
+        if (removedLength >= 0 && docStart + removedLength <= m_cache.size()) {
+            const QString removedText = m_cache.mid(docStart, removedLength);
+            m_cache.replace(docStart, removedLength, addedText);
+            announce(docStart, removedText, addedText);
+            return;
+        }
     }
-    m_cache.replace(docStart, removedLength, addedText);
+    // Marked characters in the document (or a change report that does not add up): read
+    // the text afresh and find what changed between the two.
+    const QString old = m_cache;
+    m_cache = rebuildText();
+    qsizetype prefix = 0;
+    const qsizetype shorter = std::min(old.size(), m_cache.size());
+    while (prefix < shorter && old.at(prefix) == m_cache.at(prefix))
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix &&
+           old.at(old.size() - 1 - suffix) == m_cache.at(m_cache.size() - 1 - suffix))
+        ++suffix;
+    announce(prefix, old.mid(prefix, old.size() - prefix - suffix),
+             m_cache.mid(prefix, m_cache.size() - prefix - suffix));
 }
 
-QString PlainTextPane::text() const
-{
-    if (!m_cacheValid) {
-        m_cache = rebuildText();
-        m_cacheValid = true;
-    }
-    return m_cache;
-}
+QString PlainTextPane::text() const { return m_cache; }
 
 QString PlainTextPane::rebuildText() const
 {
@@ -272,8 +276,8 @@ void PlainTextPane::setText(const QString &text)
 {
     m_assigning = true;
     m_mayHaveLiterals = false;
+    const QString old = m_cache;
     m_cache = asStored(text);
-    m_cacheValid = true;
     if (isPlain(text)) {
         m_edit.setPlainText(text); // leaves the caret at 0
     } else {
@@ -286,7 +290,7 @@ void PlainTextPane::setText(const QString &text)
         m_edit.setTextCursor(cursor);
     }
     m_assigning = false;
-    emit changed();
+    announce(0, old, m_cache);
 }
 
 qsizetype PlainTextPane::selStart() const { return toDoc(m_edit.textCursor().selectionStart()); }
@@ -316,16 +320,17 @@ void PlainTextPane::setSelLength(qsizetype length)
 
 QString PlainTextPane::selText() const
 {
-    if (m_cacheValid || m_mayHaveLiterals)
-        return text().mid(selStart(), selLength());
-    return fromWidgetText(m_edit.textCursor().selectedText());
+    return m_cache.mid(selStart(), selLength());
 }
 
 void PlainTextPane::setSelText(const QString &text)
 {
     m_assigning = true;
-    if (m_cacheValid)
-        m_cache.replace(selStart(), selLength(), asStored(text));
+    const qsizetype start = selStart();
+    const qsizetype length = selLength();
+    const QString removed = m_cache.mid(start, length);
+    const QString added = asStored(text);
+    m_cache.replace(start, length, added);
     QTextCursor cursor = m_edit.textCursor();
     cursor.beginEditBlock();
     cursor.removeSelectedText();
@@ -333,7 +338,7 @@ void PlainTextPane::setSelText(const QString &text)
     cursor.endEditBlock();
     m_edit.setTextCursor(cursor);
     m_assigning = false;
-    emit changed();
+    announce(start, removed, added);
 }
 
 void PlainTextPane::setFocus() { m_edit.setFocus(Qt::OtherFocusReason); }

@@ -60,6 +60,5 @@ private:
     // Set once a character that needs its mark checked may be in the document.
     bool m_mayHaveLiterals = false;
     // The document text, kept in step with every change so reading it costs nothing.
-    mutable QString m_cache;
-    mutable bool m_cacheValid = true;
+    QString m_cache;
 };

@@ -30,7 +30,27 @@ public:
 
     virtual void setFocus() = 0;
 
+    // A command names the kind of its next change (an edit record's ModifyType), so the
+    // edit history can tell a cut or a paste from typing.
+    void markNextEdit(int modifyType) { m_nextEditKind = modifyType; }
+
 signals:
+    // Every change, just before changed(): at start, removed gave way to added. kind is
+    // what markNextEdit() named, or -1 for the user's own typing and editing keys.
+    void edited(qsizetype start, const QString &removed, const QString &added, int kind);
     // Raised exactly once for every change of the contents.
     void changed();
+
+protected:
+    // Reports a change: edited(), then changed().
+    void announce(qsizetype start, const QString &removed, const QString &added)
+    {
+        const int kind = m_nextEditKind;
+        m_nextEditKind = -1;
+        emit edited(start, removed, added, kind);
+        emit changed();
+    }
+
+private:
+    int m_nextEditKind = -1;
 };

@@ -10,6 +10,8 @@
 #include "app/StartupSettings.h"
 #include "app/Twips.h"
 #include "app/modDeclares.h"
+#include "history/EditRecorder.h"
+#include "history/HistoryControls.h"
 #include "platform/Platform.h"
 #include "platform/PreviewWidget.h"
 
@@ -81,6 +83,15 @@ frmMain::frmMain(Platform &platform, const QString &previewFolder, QWidget *pare
     connect(clear_html, &QPushButton::clicked, m_document, &DocumentCommands::clear_html_Click);
     connect(Insert_HTML, &QPushButton::clicked, m_document, &DocumentCommands::Insert_HTML_Click);
     m_editMenu = std::make_unique<EditMenu>(*m_txtWrite, platform.clipboard, platform.messages);
+    m_recorder = new EditRecorder(*m_txtWrite, m_history, this);
+    m_historyControls =
+        new HistoryControls(m_history, *m_txtWrite, cmdUndo, cmdRedo, cboUndo, cboRedo, this);
+    m_history.refreshControls = [this] { m_historyControls->RefreshHistoryControls(); };
+    m_history.freezePainting = [this](bool freeze) {
+        m_txtWriteWidget->setUpdatesEnabled(!freeze);
+    };
+    m_editMenu->undo = [this] { m_history.Undo(*m_txtWrite); };
+    m_editMenu->redo = [this] { m_history.Redo(*m_txtWrite); };
     m_editMenu->showFind = [this] { m_findDlg.show(); };
     m_editMenu->showReplace = [this] { m_findReplaceDlg.show(); };
     m_editMenu->findNext = [this] { m_findReplaceDlg.NoShow(); };
@@ -145,8 +156,8 @@ void frmMain::buildControls()
     cmdRedo = new QToolButton(central);
     cmdRedo->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
     cmdRedo->setToolTip(AppTexts::redo());
-    cboUndo = new QComboBox(central);
-    cboRedo = new QComboBox(central);
+    cboUndo = new HistoryList(central);
+    cboRedo = new HistoryList(central);
     for (QComboBox *list : {cboUndo, cboRedo})
         list->setCursor(Qt::ArrowCursor);
     txtUndoLimit = new QLineEdit(QStringLiteral("10"), central);

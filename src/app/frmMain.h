@@ -18,7 +18,9 @@ class LivePreview;
 class PlainTextPane;
 class PreviewWidget;
 class QAction;
-class QComboBox;
+class EditRecorder;
+class HistoryControls;
+class HistoryList;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -62,6 +64,8 @@ public:
     FindReplaceDlg &findReplaceDlg() { return m_findReplaceDlg; }
     EditMenu &editMenu() { return *m_editMenu; }
     DocumentCommands &document() { return *m_document; }
+    HistoryControls &historyControls() { return *m_historyControls; }
+    EditRecorder &recorder() { return *m_recorder; }
     // The common dialog's settings, shared by every dialog of the window.
     CommonDialog CmDialog;
 
@@ -89,6 +93,8 @@ private:
     FindReplaceDlg m_findReplaceDlg;
     std::unique_ptr<EditMenu> m_editMenu;
     DocumentCommands *m_document = nullptr;
+    HistoryControls *m_historyControls = nullptr;
+    EditRecorder *m_recorder = nullptr;
     bool m_exiting = false;
     qreal m_dpi = 96;
 
@@ -110,8 +116,8 @@ public:
     QRadioButton *auto_update_off = nullptr;
     QToolButton *cmdUndo = nullptr;
     QToolButton *cmdRedo = nullptr;
-    QComboBox *cboUndo = nullptr;
-    QComboBox *cboRedo = nullptr;
+    HistoryList *cboUndo = nullptr;
+    HistoryList *cboRedo = nullptr;
     QLineEdit *txtUndoLimit = nullptr;
 
 private:

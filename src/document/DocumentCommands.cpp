@@ -64,7 +64,11 @@ void DocumentCommands::setCodePage(CodePage codePage)
     emit codePageChanged(codePage);
 }
 
-void DocumentCommands::replaceText(const QString &text) { m_txtWrite.setText(text); }
+void DocumentCommands::replaceText(const QString &text)
+{
+    m_txtWrite.markNextEdit(2); // one "Replace Text" of the whole page, so it can be undone
+    m_txtWrite.setText(text);
+}
 
 void DocumentCommands::WriteTextFile(const QString &sPath)
 {

@@ -72,6 +72,7 @@ void EditMenu::Cut()
         return;
     }
     m_clipboard.setText(m_txtWrite.selText());
+    m_txtWrite.markNextEdit(3); // "Cut Text"
     m_txtWrite.setSelText(QString());
 }
 
@@ -84,7 +85,11 @@ void EditMenu::Copy()
         notSelected();
 }
 
-void EditMenu::Paste() { m_txtWrite.setSelText(withCrLf(m_clipboard.text())); }
+void EditMenu::Paste()
+{
+    m_txtWrite.markNextEdit(4); // "Paste Text"
+    m_txtWrite.setSelText(withCrLf(m_clipboard.text()));
+}
 
 void EditMenu::FindNext()
 {

@@ -18,6 +18,7 @@ void ReplaceEngine::afterSearchBoxFilled() { text2Changed(sReplaceText); }
 
 SearchEngine::Outcome ReplaceEngine::replaceAction(SourcePane &pane)
 {
+    pane.markNextEdit(2); // "Replace Text"
     pane.setSelText(text2);
     check2Clicked(check2, pane);
     return findAction(pane);

@@ -3,6 +3,7 @@
 #include "app/LivePreview.h"
 #include "app/PlainTextPane.h"
 #include "app/frmMain.h"
+#include "history/HistoryControls.h"
 #include "platform/Platform.h"
 
 #include <QAbstractItemView>

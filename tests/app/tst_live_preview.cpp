@@ -126,9 +126,9 @@ void LivePreviewTest::firstRefreshAfterRedoEmptiesTheRedoStack()
     Fixture f;
     f.history.colRedo = {std::make_shared<clsUndo>(), std::make_shared<clsUndo>()};
     f.history.colUndo = {std::make_shared<clsUndo>()};
-    f.preview.bRedoApplied = true;
+    f.history.bRedoApplied = true;
     f.preview.update_Click(); // with Auto Update off
-    QVERIFY(!f.preview.bRedoApplied);
+    QVERIFY(!f.history.bRedoApplied);
     QVERIFY(f.history.colRedo.isEmpty());
     QCOMPARE(f.history.colUndo.size(), 1);
 
@@ -138,11 +138,11 @@ void LivePreviewTest::firstRefreshAfterRedoEmptiesTheRedoStack()
     QCOMPARE(f.history.colRedo.size(), 1);
 
     // A change with Auto Update on is a refresh too.
-    f.preview.bRedoApplied = true;
+    f.history.bRedoApplied = true;
     f.preview.auto_update_on_Click();
     f.pane.setSelText(QStringLiteral("x"));
     QVERIFY(f.history.colRedo.isEmpty());
-    QVERIFY(!f.preview.bRedoApplied);
+    QVERIFY(!f.history.bRedoApplied);
 }
 
 void LivePreviewTest::clearStackEmptiesAnyStack_data()
@@ -173,7 +173,7 @@ void LivePreviewTest::unwritableFileShowsANoticeAndKeepsTheText()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
-    f.preview.bRedoApplied = true;
+    f.history.bRedoApplied = true;
     f.history.colRedo = {std::make_shared<clsUndo>()};
     f.preview.update_Click();
     QVERIFY(f.preview.lastRefreshFailed());

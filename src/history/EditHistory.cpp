@@ -1,0 +1,72 @@
+#include "history/EditHistory.h"
+
+#include "app/SourcePane.h"
+#include "history/HistoryTexts.h"
+
+QString EditHistory::ModifyTypeName(int kind)
+{
+    switch (kind) {
+    case 0: return HistoryTexts::addText();
+    case 1: return HistoryTexts::deleteText();
+    case 2: return HistoryTexts::replaceText();
+    case 3: return HistoryTexts::cutText();
+    case 4: return HistoryTexts::pasteText();
+    default: return QString();
+    }
+}
+
+void EditHistory::PushUndo(const std::shared_ptr<clsUndo> &record)
+{
+    if (lUndoLimit < 1)
+        return;
+    if (colUndo.size() == lUndoLimit)
+        colUndo.removeFirst();
+    colUndo.append(record);
+}
+
+void EditHistory::apply(SourcePane &pane, qsizetype start, const QString &current,
+                        const QString &replacement)
+{
+    m_applying = true;
+    if (freezePainting)
+        freezePainting(true);
+    pane.setSelStart(start);
+    pane.setSelLength(current.size());
+    pane.setSelText(replacement);
+    if (freezePainting)
+        freezePainting(false);
+    m_applying = false;
+}
+
+void EditHistory::Undo(SourcePane &pane)
+{
+    if (colUndo.isEmpty())
+        return;
+    const std::shared_ptr<clsUndo> record = colUndo.last();
+    colRedo.append(record);
+    colUndo.removeLast();
+    apply(pane, record->lStart, record->sAddText, record->sDelText);
+    if (refreshControls)
+        refreshControls();
+}
+
+void EditHistory::Redo(SourcePane &pane)
+{
+    bRedoApplied = false;
+    if (colRedo.isEmpty())
+        return;
+    const std::shared_ptr<clsUndo> record = colRedo.last();
+    colUndo.append(record);
+    colRedo.removeLast();
+    apply(pane, record->lStart, record->sDelText, record->sAddText);
+    bRedoApplied = true;
+    pane.setFocus();
+    if (refreshControls)
+        refreshControls();
+}
+
+void EditHistory::ClearHistory()
+{
+    ClearStack(colUndo);
+    ClearStack(colRedo);
+}

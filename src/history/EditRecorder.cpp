@@ -1,0 +1,71 @@
+#include "history/EditRecorder.h"
+
+#include "app/SourcePane.h"
+#include "history/EditHistory.h"
+
+namespace {
+
+enum Kind { AddText = 0, DeleteText = 1, ReplaceText = 2 };
+
+bool hasLineBreak(const QString &text)
+{
+    return text.contains(u'\r') || text.contains(u'\n');
+}
+
+} // namespace
+
+EditRecorder::EditRecorder(SourcePane &pane, EditHistory &history, QObject *parent)
+    : QObject(parent), m_history(history)
+{
+    connect(&pane, &SourcePane::edited, this, &EditRecorder::onEdited);
+}
+
+void EditRecorder::onEdited(qsizetype start, const QString &removed, const QString &added,
+                            int kind)
+{
+    if (!m_enabled || m_history.applying())
+        return;
+    // A new edit makes the undone ones meaningless: a redo would no longer fit the text.
+    EditHistory::ClearStack(m_history.colRedo);
+
+    const bool typing = kind < 0;
+    const std::shared_ptr<clsUndo> top = m_history.colUndo.isEmpty() ? nullptr
+                                                                     : m_history.colUndo.last();
+    if (typing && m_mergeable && top) {
+        const bool breaks = hasLineBreak(added) || hasLineBreak(removed);
+        if (!breaks && removed.isEmpty() && top->ModifyType == AddText &&
+            start == top->lStart + top->sAddText.size()) {
+            top->sAddText += added;
+            return;
+        }
+        if (!breaks && added.isEmpty() && top->ModifyType == DeleteText &&
+            top->sAddText.isEmpty()) {
+            if (start + removed.size() == top->lStart) { // Backspace
+                top->sDelText.prepend(removed);
+                top->lStart = start;
+                return;
+            }
+            if (start == top->lStart) { // Delete
+                top->sDelText += removed;
+                return;
+            }
+        }
+    }
+
+    auto record = std::make_shared<clsUndo>();
+    record->sAddText = added;
+    record->sDelText = removed;
+    record->lStart = start;
+    if (!typing)
+        record->ModifyType = kind;
+    else if (removed.isEmpty())
+        record->ModifyType = AddText;
+    else if (added.isEmpty())
+        record->ModifyType = DeleteText;
+    else
+        record->ModifyType = ReplaceText;
+    // Typing goes on growing this record unless it holds a line break or came from a command.
+    m_mergeable = typing && (record->ModifyType == AddText || record->ModifyType == DeleteText) &&
+                  !hasLineBreak(added) && !hasLineBreak(removed);
+    m_history.PushUndo(record);
+}
