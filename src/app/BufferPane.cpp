@@ -11,23 +11,15 @@ void BufferPane::setText(const QString &text)
     announce(0, old, text);
 }
 
-qsizetype BufferPane::notInsideLineEnd(qsizetype offset) const
-{
-    const bool inside = offset > 0 && offset < m_text.size() && m_text.at(offset) == u'\n' &&
-                        m_text.at(offset - 1) == u'\r';
-    return inside ? offset - 1 : offset;
-}
-
 void BufferPane::setSelStart(qsizetype offset)
 {
-    m_selStart = notInsideLineEnd(std::clamp<qsizetype>(offset, 0, m_text.size()));
+    m_selStart = std::clamp<qsizetype>(offset, 0, m_text.size());
     m_selLength = 0;
 }
 
 void BufferPane::setSelLength(qsizetype length)
 {
-    const qsizetype end = m_selStart + std::clamp<qsizetype>(length, 0, m_text.size() - m_selStart);
-    m_selLength = notInsideLineEnd(end) - m_selStart;
+    m_selLength = std::clamp<qsizetype>(length, 0, m_text.size() - m_selStart);
 }
 
 void BufferPane::setSelText(const QString &text)

@@ -23,10 +23,6 @@ public:
     int focusCount() const { return m_focusCount; }
 
 private:
-    // A CR LF is one line end: an offset between its CR and LF moves back to the CR, as a
-    // widget that shows the pair as one break would have it.
-    qsizetype notInsideLineEnd(qsizetype offset) const;
-
     QString m_text;
     qsizetype m_selStart = 0;
     qsizetype m_selLength = 0;

@@ -16,8 +16,8 @@ public:
     virtual void setText(const QString &text) = 0;
 
     virtual qsizetype selStart() const = 0;
-    // Puts the caret at offset (clamped to 0..length) and empties the selection. An offset
-    // between the CR and the LF of a line end is taken as the CR.
+    // Puts the caret at offset (clamped to 0..length) and empties the selection. A pane
+    // that shows a CR LF as one line break takes an offset between the two as the CR.
     virtual void setSelStart(qsizetype offset) = 0;
 
     virtual qsizetype selLength() const = 0;
