@@ -1,6 +1,8 @@
+#include "about/RegistryHive.h"
 #include "app/frmMain.h"
 #include "platform/QtClipboard.h"
 #include "platform/QtCommonDialogs.h"
+#include "platform/QtLauncher.h"
 #include "platform/QtMessageBoxes.h"
 #include "platform/QtPrinter.h"
 #include "platform/QtSettingsStore.h"
@@ -23,9 +25,15 @@ int main(int argc, char *argv[])
     QtClipboard clipboard;
     QtCommonDialogs dialogs;
     QtPrinter printer;
+    QtLauncher launcher;
+    // The read-only registry hive: beside the program when built, in share/ when installed.
+    RegistryHive registry;
+    const QString appDir = QCoreApplication::applicationDirPath();
+    if (!registry.load(appDir + QStringLiteral("/registry.reg")))
+        registry.load(appDir + QStringLiteral("/../share/larkspire/registry.reg"));
     // For scripts that wait for the first rendered preview (a screenshot, say).
     const QString readyFile = qEnvironmentVariable("LARKSPIRE_READY_FILE");
-    Platform platform{settings, messages, clipboard, dialogs, printer, [readyFile](QWidget *parent) {
+    Platform platform{settings, messages, clipboard, dialogs, printer, registry, launcher, [readyFile](QWidget *parent) {
                           auto *preview = new WebEnginePreview(parent);
                           if (!readyFile.isEmpty()) {
                               QObject::connect(preview->view(), &QWebEngineView::loadFinished,

@@ -111,6 +111,40 @@ SourceEdit::SourceEdit(QWidget *parent) : QPlainTextEdit(parent)
     setPalette(pal);
 }
 
+void SourceEdit::setFont(const QString &name, double size, bool bold, bool italic)
+{
+    QFont f = font();
+    f.setFamily(name);
+    if (size > 0)
+        f.setPointSizeF(size);
+    f.setBold(bold);
+    f.setItalic(italic);
+    QPlainTextEdit::setFont(f);
+}
+
+namespace {
+QColor fromColorValue(quint32 c)
+{
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+} // namespace
+
+void SourceEdit::setForeColor(quint32 color)
+{
+    QPalette pal = palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive})
+        pal.setColor(group, QPalette::Text, fromColorValue(color));
+    setPalette(pal);
+}
+
+void SourceEdit::setBackColor(quint32 color)
+{
+    QPalette pal = palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive})
+        pal.setColor(group, QPalette::Base, fromColorValue(color));
+    setPalette(pal);
+}
+
 bool SourceEdit::event(QEvent *e)
 {
     if (e->type() == QEvent::ShortcutOverride && isEditorKey(static_cast<QKeyEvent *>(e))) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PaneAppearance.h"
 #include "app/SourcePane.h"
 
 #include <QPlainTextEdit>
@@ -8,11 +9,16 @@ class QKeyEvent;
 
 // The source pane's widget. Its own editing shortcuts never act: the window's commands
 // take those keys, and the document keeps no undo history of its own.
-class SourceEdit : public QPlainTextEdit
+class SourceEdit : public QPlainTextEdit, public PaneAppearance
 {
     Q_OBJECT
 public:
     explicit SourceEdit(QWidget *parent = nullptr);
+
+    void setFont(const QString &name, double size, bool bold, bool italic) override;
+    void setForeColor(quint32 color) override;
+    void setBackColor(quint32 color) override;
+    using QPlainTextEdit::setFont;
 
 protected:
     bool event(QEvent *e) override;

@@ -1,6 +1,9 @@
 #include "app/frmMain.h"
 
+#include "about/SysInfo.h"
+#include "about/frmAbout.h"
 #include "app/AppIcon.h"
+#include "app/FontColourCommands.h"
 #include "app/AppTexts.h"
 #include "app/Centring.h"
 #include "app/InitialPage.h"
@@ -83,6 +86,9 @@ frmMain::frmMain(Platform &platform, const QString &previewFolder, QWidget *pare
     connect(clear_html, &QPushButton::clicked, m_document, &DocumentCommands::clear_html_Click);
     connect(Insert_HTML, &QPushButton::clicked, m_document, &DocumentCommands::Insert_HTML_Click);
     m_editMenu = std::make_unique<EditMenu>(*m_txtWrite, platform.clipboard, platform.messages);
+    m_fontColour = std::make_unique<FontColourCommands>(CmDialog, platform.dialogs,
+                                                        *m_txtWriteWidget);
+    m_sysInfo = std::make_unique<SysInfo>(platform.registry, platform.launcher, platform.messages);
     m_recorder = new EditRecorder(*m_txtWrite, m_history, this);
     m_historyControls =
         new HistoryControls(m_history, *m_txtWrite, cmdUndo, cmdRedo, cboUndo, cboRedo, this);
@@ -105,7 +111,10 @@ frmMain::frmMain(Platform &platform, const QString &previewFolder, QWidget *pare
     Form_Load();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    delete m_about; // it uses m_sysInfo
+}
 
 void frmMain::buildControls()
 {
@@ -330,8 +339,17 @@ void frmMain::mnuFileItem_Click(int index) { m_document->mnuFileItem_Click(index
 
 void frmMain::mnuEditItem_Click(int index) { m_editMenu->mnuEditItem_Click(index); }
 
-void frmMain::mnuSpecialItem_Click(int) {}
+void frmMain::mnuSpecialItem_Click(int index) { m_fontColour->mnuSpecialItem_Click(index); }
 
-void frmMain::mnuColourItem_Click(int) {}
+void frmMain::mnuColourItem_Click(int index) { m_fontColour->mnuColourItem_Click(index); }
 
-void frmMain::mnuHelpItem_Click(int) {}
+void frmMain::mnuHelpItem_Click(int index)
+{
+    if (index != 2)
+        return;
+    if (!m_about)
+        m_about = new frmAbout(*m_sysInfo, this);
+    m_about->show();
+    m_about->raise();
+    m_about->activateWindow();
+}

@@ -2,6 +2,7 @@
 
 #include "app/PreviewFile.h"
 #include "history/EditHistory.h"
+#include "about/frmAbout.h"
 #include "document/DocumentCommands.h"
 #include "history/EditMenu.h"
 #include "platform/CommonDialog.h"
@@ -11,6 +12,7 @@
 #include <QFont>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -19,6 +21,9 @@ class PlainTextPane;
 class PreviewWidget;
 class QAction;
 class EditRecorder;
+class FontColourCommands;
+class SysInfo;
+
 class HistoryControls;
 class HistoryList;
 class QLabel;
@@ -66,6 +71,7 @@ public:
     DocumentCommands &document() { return *m_document; }
     HistoryControls &historyControls() { return *m_historyControls; }
     EditRecorder &recorder() { return *m_recorder; }
+    frmAbout *aboutBox() const { return m_about; }
     // The common dialog's settings, shared by every dialog of the window.
     CommonDialog CmDialog;
 
@@ -94,6 +100,9 @@ private:
     std::unique_ptr<EditMenu> m_editMenu;
     DocumentCommands *m_document = nullptr;
     HistoryControls *m_historyControls = nullptr;
+    std::unique_ptr<FontColourCommands> m_fontColour;
+    std::unique_ptr<SysInfo> m_sysInfo;
+    QPointer<frmAbout> m_about;
     EditRecorder *m_recorder = nullptr;
     bool m_exiting = false;
     qreal m_dpi = 96;

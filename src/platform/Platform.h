@@ -4,10 +4,12 @@
 
 class Clipboard;
 class CommonDialogs;
+class Launcher;
 class MessageBoxes;
 class PreviewWidget;
 class Printer;
 class QWidget;
+class RegistryHive;
 class SettingsStore;
 
 // The desktop services the editor reaches through interfaces: Qt's in the program,
@@ -19,5 +21,7 @@ struct Platform
     Clipboard &clipboard;
     CommonDialogs &dialogs;
     Printer &printer;
+    RegistryHive &registry;
+    Launcher &launcher;
     std::function<PreviewWidget *(QWidget *parent)> makePreview;
 };

@@ -43,7 +43,7 @@ void WebPreviewTest::previewRendersThePageAndFollowsEdits()
     QTemporaryDir dir;
     TestPlatform fakes;
     WebEnginePreview *preview = nullptr;
-    Platform platform{fakes.settings, fakes.messages, fakes.clipboard, fakes.dialogs, fakes.printer,
+    Platform platform{fakes.settings, fakes.messages, fakes.clipboard, fakes.dialogs, fakes.printer, fakes.registry, fakes.launcher,
                       [&](QWidget *parent) {
                           preview = new WebEnginePreview(parent);
                           return preview;

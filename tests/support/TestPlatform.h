@@ -6,7 +6,26 @@
 #include "FakePrinter.h"
 #include "FakePreviewWidget.h"
 #include "FakeSettings.h"
+#include "about/RegistryHive.h"
+#include "platform/Launcher.h"
 #include "platform/Platform.h"
+
+#include <QStringList>
+
+// Records the programs it is asked to start; the files it knows are "there".
+class FakeLauncher : public Launcher
+{
+public:
+    QStringList started;
+    QStringList files;
+    bool fails = false;
+    bool startProgram(const QString &commandLine) override
+    {
+        started << commandLine;
+        return !fails && !commandLine.isEmpty();
+    }
+    bool isFile(const QString &path) const override { return files.contains(path); }
+};
 
 // Every platform service as a scripted fake; the preview records its calls unless a test
 // hands in a real one.
@@ -17,8 +36,10 @@ struct TestPlatform
     FakeClipboard clipboard;
     FakeCommonDialogs dialogs;
     FakePrinter printer;
+    RegistryHive registry;
+    FakeLauncher launcher;
     FakePreviewWidget *preview = nullptr;
-    Platform platform{settings, messages, clipboard, dialogs, printer, [this](QWidget *parent) {
+    Platform platform{settings, messages, clipboard, dialogs, printer, registry, launcher, [this](QWidget *parent) {
                           preview = new FakePreviewWidget(parent);
                           return preview;
                       }};

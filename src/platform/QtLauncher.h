@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/Launcher.h"
+
+// Programs started with QProcess, detached from the editor.
+class QtLauncher : public Launcher
+{
+public:
+    bool startProgram(const QString &commandLine) override;
+    bool isFile(const QString &path) const override;
+};
