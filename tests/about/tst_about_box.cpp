@@ -1,0 +1,119 @@
+#include "TestPlatform.h"
+#include "about/frmAbout.h"
+#include "app/LivePreview.h"
+#include "app/PlainTextPane.h"
+#include "app/frmMain.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Window : TestPlatform
+{
+    QTemporaryDir dir;
+    frmMain main{platform, dir.path() + QStringLiteral("/larkspire")};
+    Window()
+    {
+        main.show();
+        (void)QTest::qWaitForWindowExposed(&main);
+    }
+    QByteArray previewBytes() const
+    {
+        QFile f(main.previewFile().path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+} // namespace
+
+class AboutBoxTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void aboutBoxIsOneWindow();
+    void systemInfoButton();
+    void fontAndColourReachOnlyThePane();
+};
+
+void AboutBoxTest::aboutBoxIsOneWindow()
+{
+    Window w;
+    w.main.mnuHelpItem(2)->trigger();
+    frmAbout *about = w.main.aboutBox();
+    QVERIFY(about);
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    QCOMPARE(about->windowTitle(), QStringLiteral("About Larkspire"));
+    QCOMPARE(about->lblVersion->text(), QStringLiteral("Build 1.0"));
+    QVERIFY(about->lblTitle->text().endsWith(QStringLiteral("Larkspire")));
+    QVERIFY(about->lblDescription->text().startsWith(
+        QStringLiteral("Larkspire is a small, fast and easy to use website building application.")));
+    QVERIFY(about->hyperlink->text().contains(QStringLiteral("https://larkspire.example.org/")));
+    QCOMPARE(about->cmdOK->text(), QStringLiteral("OK"));
+    QVERIFY(about->cmdOK->isDefault());
+    QCOMPARE(about->cmdSysInfo->text(), QStringLiteral("&System Info..."));
+    QVERIFY(!(about->windowFlags() & Qt::WindowMinMaxButtonsHint));
+    QCOMPARE(about->parentWidget(), &w.main);
+
+    w.main.mnuHelpItem(2)->trigger(); // brought forward, not a second window
+    QCOMPARE(w.main.aboutBox(), about);
+    QCOMPARE(w.main.findChildren<frmAbout *>().size(), 1);
+
+    QTest::keyClick(about, Qt::Key_Escape);
+    QTRY_VERIFY(!w.main.aboutBox());
+    w.main.mnuHelpItem(2)->trigger();
+    QVERIFY(w.main.aboutBox());
+    QTest::mouseClick(w.main.aboutBox()->cmdOK, Qt::LeftButton);
+    QTRY_VERIFY(!w.main.aboutBox());
+}
+
+void AboutBoxTest::systemInfoButton()
+{
+    Window w;
+    w.registry.loadText(QStringLiteral(
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\n\"PATH\"=\"sysinfo -a\"\n"));
+    w.main.mnuHelpItem(2)->trigger();
+    QTest::mouseClick(w.main.aboutBox()->cmdSysInfo, Qt::LeftButton);
+    QCOMPARE(w.launcher.started, QStringList{"sysinfo -a"});
+    QVERIFY(w.messages.shown.isEmpty());
+    w.launcher.fails = true;
+    QTest::mouseClick(w.main.aboutBox()->cmdSysInfo, Qt::LeftButton);
+    QCOMPARE(w.messages.texts(), QStringList{"System Information Is Unavailable At This Time"});
+    QVERIFY(w.main.aboutBox()); // the About box stays open
+}
+
+void AboutBoxTest::fontAndColourReachOnlyThePane()
+{
+    Window w;
+    w.main.auto_update_on->click();
+    const QString text = w.main.txtWrite().text();
+    const QByteArray preview = w.previewBytes();
+    CommonDialog chosen;
+    chosen.FontName = QStringLiteral("DejaVu Serif");
+    chosen.FontSize = 14;
+    chosen.FontBold = true;
+    w.dialogs.fonts = {chosen};
+    w.dialogs.colors = {0x0000ff, 0x00ffff};
+    w.main.mnuSpecialItem().at(0)->trigger();
+    w.main.mnuColourItem().at(0)->trigger();
+    w.main.mnuColourItem().at(1)->trigger();
+    SourceEdit &pane = w.main.txtWrite().widget();
+    QCOMPARE(pane.font().family(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(pane.font().pointSizeF(), 14.0);
+    QVERIFY(pane.font().bold());
+    QCOMPARE(pane.palette().color(QPalette::Text), QColor(255, 0, 0));
+    QCOMPARE(pane.palette().color(QPalette::Base), QColor(255, 255, 0));
+    QCOMPARE(w.main.txtWrite().text(), text);
+    QCOMPARE(w.previewBytes(), preview);
+    QVERIFY(w.main.history().colUndo.isEmpty());
+    // The window's other controls keep their font.
+    QVERIFY(w.main.update->font().family() != QStringLiteral("DejaVu Serif"));
+}
+
+QTEST_MAIN(AboutBoxTest)
+#include "tst_about_box.moc"

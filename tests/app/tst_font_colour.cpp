@@ -1,0 +1,115 @@
+#include "FakeCommonDialogs.h"
+#include "app/FontColourCommands.h"
+#include "app/PaneAppearance.h"
+#include "platform/CommonDialog.h"
+
+#include <QTest>
+
+namespace {
+
+// What the pane was given, as one printable line.
+class FakeAppearance : public PaneAppearance
+{
+public:
+    QString font = QStringLiteral("default");
+    QString fore = QStringLiteral("default");
+    QString back = QStringLiteral("default");
+    void setFont(const QString &name, double size, bool bold, bool italic) override
+    {
+        font = QStringLiteral("%1 %2%3%4").arg(name).arg(size).arg(bold ? " bold" : "").arg(
+            italic ? " italic" : "");
+    }
+    void setForeColor(quint32 c) override { fore = QString::number(c, 16); }
+    void setBackColor(quint32 c) override { back = QString::number(c, 16); }
+};
+
+CommonDialog font(const QString &name, double size, bool bold, bool italic)
+{
+    CommonDialog cd;
+    cd.FontName = name;
+    cd.FontSize = size;
+    cd.FontBold = bold;
+    cd.FontItalic = italic;
+    return cd;
+}
+
+struct Fixture
+{
+    CommonDialog cd;
+    FakeCommonDialogs dialogs;
+    FakeAppearance pane;
+    FontColourCommands commands{cd, dialogs, pane};
+};
+
+} // namespace
+
+class FontColourTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fontConfirmedThenOffersArialWithTheLastSize();
+    void cancelLeavesThePaneAsItWas_data();
+    void cancelLeavesThePaneAsItWas();
+    void colours();
+};
+
+void FontColourTest::fontConfirmedThenOffersArialWithTheLastSize()
+{
+    Fixture f;
+    f.dialogs.fonts = {font(QStringLiteral("DejaVu Serif"), 10, true, false)};
+    f.commands.mnuSpecialItem_Click(0);
+    QCOMPARE(f.dialogs.asked.first().state.FontName, QStringLiteral("Arial"));
+    QCOMPARE(f.dialogs.asked.first().state.FontSize, 8.0);
+    QVERIFY(!f.dialogs.asked.first().state.FontBold);
+    QCOMPARE(f.pane.font, QStringLiteral("DejaVu Serif 10 bold"));
+
+    f.dialogs.fonts = {font(QStringLiteral("Arial"), 12, false, true)};
+    f.commands.mnuSpecialItem_Click(0);
+    const CommonDialog &second = f.dialogs.asked.last().state;
+    QCOMPARE(second.FontName, QStringLiteral("Arial"));
+    QCOMPARE(second.FontSize, 10.0);
+    QVERIFY(second.FontBold);
+    QCOMPARE(f.pane.font, QStringLiteral("Arial 12 italic"));
+
+    f.commands.mnuSpecialItem_Click(1); // the Colour submenu's title: nothing
+    QCOMPARE(f.dialogs.asked.size(), 2);
+}
+
+void FontColourTest::cancelLeavesThePaneAsItWas_data()
+{
+    QTest::addColumn<bool>("cancelError");
+    QTest::newRow("before any Print") << false;
+    QTest::newRow("after a Print") << true;
+}
+
+void FontColourTest::cancelLeavesThePaneAsItWas()
+{
+    QFETCH(bool, cancelError);
+    Fixture f;
+    f.cd.CancelError = cancelError;
+    f.commands.mnuSpecialItem_Click(0);
+    f.commands.mnuColourItem_Click(0);
+    f.commands.mnuColourItem_Click(1);
+    QCOMPARE(f.dialogs.asked.size(), 3);
+    QCOMPARE(f.pane.font, QStringLiteral("default"));
+    QCOMPARE(f.pane.fore, QStringLiteral("default"));
+    QCOMPARE(f.pane.back, QStringLiteral("default"));
+}
+
+void FontColourTest::colours()
+{
+    Fixture f;
+    f.dialogs.colors = {0x0000ff, 0xffeedd};
+    f.commands.mnuColourItem_Click(0);
+    f.commands.mnuColourItem_Click(1);
+    QCOMPARE(f.pane.fore, QStringLiteral("ff"));
+    QCOMPARE(f.pane.back, QStringLiteral("ffeedd"));
+    QCOMPARE(f.dialogs.asked.last().state.Color, quint32(0x0000ff)); // opened on the last one
+    f.dialogs.colors = {0x123456};
+    f.commands.mnuColourItem_Click(7); // the dialog shows first, then nothing is set
+    QCOMPARE(f.dialogs.asked.size(), 3);
+    QCOMPARE(f.pane.back, QStringLiteral("ffeedd"));
+}
+
+QTEST_GUILESS_MAIN(FontColourTest)
+#include "tst_font_colour.moc"
