@@ -19,6 +19,8 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Larkspire"));
     QApplication::setApplicationName(QStringLiteral("Larkspire"));
     QApplication::setDesktopFileName(QStringLiteral("larkspire"));
+    // Every window of the program is laid out for its 8.25 point interface font.
+    QApplication::setFont(frmMain::interfaceFont());
 
     QtSettingsStore settings;
     QtMessageBoxes messages;

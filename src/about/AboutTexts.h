@@ -12,7 +12,8 @@ inline QString tr(const char *text) { return QCoreApplication::translate("frmAbo
 inline QString appTitle() { return QStringLiteral("Larkspire"); }
 inline QString caption() { return tr("About ") + appTitle(); }
 inline QString version() { return tr("Build 1.0"); }
-inline QString title() { return tr("The Larkspire Developers' ") + appTitle(); }
+inline QString maker() { return tr("Larkspire Labs"); }
+inline QString title() { return maker() + QStringLiteral(" \u2013 ") + appTitle(); }
 inline QString description()
 {
     return tr("Larkspire is a small, fast and easy to use website building application. Enjoy "
@@ -20,7 +21,7 @@ inline QString description()
 }
 inline QString disclaimer()
 {
-    return tr("Copyright \u00a9 2026 The Larkspire Developers. All rights reserved. ") +
+    return tr("Copyright \u00a9 2026 ") + maker() + tr(". All rights reserved. ") +
            AppTexts::productUrl();
 }
 inline QString ok() { return tr("OK"); }

@@ -34,7 +34,7 @@ frmAbout::frmAbout(SysInfo &sysInfo, QWidget *parent) : QDialog(parent)
     picIcon->setPixmap(icon().pixmap(picIcon->size()));
     lblTitle = label(AboutTexts::title(), twips(1050, 240, 3885, 480));
     QFont titleFont = lblTitle->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
     titleFont.setBold(true);
     lblTitle->setFont(titleFont);
     lblVersion = label(QString(), twips(1050, 720, 3885, 225));
