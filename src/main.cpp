@@ -1,12 +1,12 @@
 #include "about/RegistryHive.h"
 #include "app/frmMain.h"
+#include "platform/Platform.h"
 #include "platform/QtClipboard.h"
 #include "platform/QtCommonDialogs.h"
 #include "platform/QtLauncher.h"
 #include "platform/QtMessageBoxes.h"
 #include "platform/QtPrinter.h"
 #include "platform/QtSettingsStore.h"
-#include "platform/Platform.h"
 #include "platform/WebEnginePreview.h"
 
 #include <QApplication>
@@ -35,7 +35,14 @@ int main(int argc, char *argv[])
         registry.load(appDir + QStringLiteral("/../share/larkspire/registry.reg"));
     // For scripts that wait for the first rendered preview (a screenshot, say).
     const QString readyFile = qEnvironmentVariable("LARKSPIRE_READY_FILE");
-    Platform platform{settings, messages, clipboard, dialogs, printer, registry, launcher, [readyFile](QWidget *parent) {
+    Platform platform{settings,
+                      messages,
+                      clipboard,
+                      dialogs,
+                      printer,
+                      registry,
+                      launcher,
+                      [readyFile](QWidget *parent) {
                           auto *preview = new WebEnginePreview(parent);
                           if (!readyFile.isEmpty()) {
                               QObject::connect(preview->view(), &QWebEngineView::loadFinished,

@@ -55,7 +55,8 @@ void RegistryHive::loadText(const QString &text)
         const auto m = valueLine.match(line);
         if (!m.hasMatch() || key.isEmpty())
             continue;
-        const QString name = m.captured(1).replace(QStringLiteral("\\\""), QStringLiteral("\""))
+        const QString name = m.captured(1)
+                                 .replace(QStringLiteral("\\\""), QStringLiteral("\""))
                                  .replace(QStringLiteral("\\\\"), QStringLiteral("\\"))
                                  .toLower();
         const QString spec = m.captured(2);

@@ -33,8 +33,8 @@ public:
     bool load(const QString &path);
     void loadText(const QString &text);
 
-    long RegOpenKeyExA(HKEY hKey, const QByteArray &lpSubKey, quint32 ulOptions,
-                       quint32 samDesired, HKEY *phkResult);
+    long RegOpenKeyExA(HKEY hKey, const QByteArray &lpSubKey, quint32 ulOptions, quint32 samDesired,
+                       HKEY *phkResult);
     // lpData is a buffer of *lpcbData bytes; on return *lpcbData is the data's size.
     long RegQueryValueExA(HKEY hKey, const QByteArray &lpValueName, quint32 *lpReserved,
                           quint32 *lpType, char *lpData, quint32 *lpcbData) const;

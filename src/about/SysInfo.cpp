@@ -9,7 +9,10 @@
 namespace {
 
 // Registry paths are Windows-style.
-QString toLocalPath(QString path) { return path.replace(u'\\', u'/'); }
+QString toLocalPath(QString path)
+{
+    return path.replace(u'\\', u'/');
+}
 
 } // namespace
 
@@ -66,7 +69,8 @@ void SysInfo::StartSysInfo()
                                QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"),
                                QStringLiteral("MSINFO"), path)) {
             const QString tool = toLocalPath(path + QStringLiteral("\\MSINFO32.EXE"));
-            if (m_launcher.isFile(tool) && m_launcher.startProgram(QStringLiteral("\"%1\"").arg(tool)))
+            if (m_launcher.isFile(tool) &&
+                m_launcher.startProgram(QStringLiteral("\"%1\"").arg(tool)))
                 return;
         }
     } catch (const RegistryError &) {

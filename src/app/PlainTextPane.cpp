@@ -18,16 +18,18 @@ constexpr QChar kCrMark = QChar(0x240D);                // a lone CR
 // Set on a U+2028 or U+240D that the text itself holds, so it is not read as LF or CR.
 constexpr int kLiteralProperty = QTextFormat::UserProperty + 1;
 
-bool isStandIn(QChar c) { return c == kLineBreak || c == kCrMark; }
+bool isStandIn(QChar c)
+{
+    return c == kLineBreak || c == kCrMark;
+}
 
 // The keys the window's commands own; the widget must not act on them itself.
 bool isEditorKey(const QKeyEvent *e)
 {
     static const QKeySequence::StandardKey keys[] = {
-        QKeySequence::Undo,  QKeySequence::Redo,      QKeySequence::Cut,
-        QKeySequence::Copy,  QKeySequence::Paste,     QKeySequence::SelectAll,
-        QKeySequence::Find,  QKeySequence::FindNext,  QKeySequence::Replace,
-        QKeySequence::New,   QKeySequence::Open,      QKeySequence::Save,
+        QKeySequence::Undo,    QKeySequence::Redo,      QKeySequence::Cut,  QKeySequence::Copy,
+        QKeySequence::Paste,   QKeySequence::SelectAll, QKeySequence::Find, QKeySequence::FindNext,
+        QKeySequence::Replace, QKeySequence::New,       QKeySequence::Open, QKeySequence::Save,
         QKeySequence::Print,
     };
     for (auto key : keys) {
@@ -214,7 +216,10 @@ void PlainTextPane::followUserEdit(int position, int added)
              m_cache.mid(prefix, m_cache.size() - prefix - suffix));
 }
 
-QString PlainTextPane::text() const { return m_cache; }
+QString PlainTextPane::text() const
+{
+    return m_cache;
+}
 
 QString PlainTextPane::rebuildText() const
 {
@@ -327,7 +332,10 @@ void PlainTextPane::setText(const QString &text)
     announce(0, old, m_cache);
 }
 
-qsizetype PlainTextPane::selStart() const { return toDoc(m_edit.textCursor().selectionStart()); }
+qsizetype PlainTextPane::selStart() const
+{
+    return toDoc(m_edit.textCursor().selectionStart());
+}
 
 qsizetype PlainTextPane::selLength() const
 {
@@ -375,4 +383,7 @@ void PlainTextPane::setSelText(const QString &text)
     announce(start, removed, added);
 }
 
-void PlainTextPane::setFocus() { m_edit.setFocus(Qt::OtherFocusReason); }
+void PlainTextPane::setFocus()
+{
+    m_edit.setFocus(Qt::OtherFocusReason);
+}

@@ -20,13 +20,18 @@ bool ensurePrivateFolder(const QString &folder)
     const QByteArray native = QFile::encodeName(folder);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
         return false;
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
         return false;
     return (st.st_mode & 0777) == 0700 || ::chmod(native.constData(), 0700) == 0;
 }
 
-QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
 
 } // namespace
 
@@ -34,14 +39,13 @@ PreviewFile::PreviewFile(const QString &folder)
 {
     QString dir = folder;
     if (dir.isEmpty()) {
-        const QString runtime =
-            QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
         if (!runtime.isEmpty())
             dir = runtime + QStringLiteral("/larkspire");
     }
     if (dir.isEmpty() || !ensurePrivateFolder(dir)) {
-        m_fallback = std::make_unique<QTemporaryDir>(QDir::tempPath() +
-                                                     QStringLiteral("/larkspire-XXXXXX"));
+        m_fallback =
+            std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/larkspire-XXXXXX"));
         if (!m_fallback->isValid())
             return; // m_path stays empty and every write fails
         dir = m_fallback->path();
@@ -63,7 +67,9 @@ bool PreviewFile::write(const QByteArray &bytes, QString *error) const
     int fd = ::open(path.constData(), flags, 0600);
     if (fd < 0 && errno == ELOOP && ::unlink(path.constData()) == 0)
         fd = ::open(path.constData(), flags, 0600);
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
         ::close(fd);
         errno = EINVAL;

@@ -3,9 +3,9 @@
 #include "about/SysInfo.h"
 #include "about/frmAbout.h"
 #include "app/AppIcon.h"
-#include "app/FontColourCommands.h"
 #include "app/AppTexts.h"
 #include "app/Centring.h"
+#include "app/FontColourCommands.h"
 #include "app/InitialPage.h"
 #include "app/LivePreview.h"
 #include "app/PlainTextPane.h"
@@ -86,8 +86,8 @@ frmMain::frmMain(Platform &platform, const QString &previewFolder, QWidget *pare
     connect(clear_html, &QPushButton::clicked, m_document, &DocumentCommands::clear_html_Click);
     connect(Insert_HTML, &QPushButton::clicked, m_document, &DocumentCommands::Insert_HTML_Click);
     m_editMenu = std::make_unique<EditMenu>(*m_txtWrite, platform.clipboard, platform.messages);
-    m_fontColour = std::make_unique<FontColourCommands>(CmDialog, platform.dialogs,
-                                                        *m_txtWriteWidget);
+    m_fontColour =
+        std::make_unique<FontColourCommands>(CmDialog, platform.dialogs, *m_txtWriteWidget);
     m_sysInfo = std::make_unique<SysInfo>(platform.registry, platform.launcher, platform.messages);
     m_recorder = new EditRecorder(*m_txtWrite, m_history, this);
     m_historyControls =
@@ -170,8 +170,8 @@ void frmMain::buildControls()
     for (QComboBox *list : {cboUndo, cboRedo})
         list->setCursor(Qt::ArrowCursor);
     txtUndoLimit = new QLineEdit(QStringLiteral("10"), central);
-    for (QWidget *hidden : std::initializer_list<QWidget *>{cmdUndo, cmdRedo, cboUndo, cboRedo,
-                                                            txtUndoLimit})
+    for (QWidget *hidden :
+         std::initializer_list<QWidget *>{cmdUndo, cmdRedo, cboUndo, cboRedo, txtUndoLimit})
         hidden->setVisible(false);
 
     place(Label1, 120, 240, 1095, 255);
@@ -192,10 +192,9 @@ void frmMain::buildControls()
     place(txtUndoLimit, 5480, 120, 750, 285);
 
     // Tab order by the design's tab index (labels take no focus).
-    const QList<QWidget *> tabOrder = {m_webBrowser, cmdRedo,       cboRedo,     cmdUndo,
-                                       cboUndo,      txtUndoLimit,  m_txtWriteWidget,
-                                       update,       Text1,         hyperlink,   clear_html,
-                                       Insert_HTML,  auto_update_on, auto_update_off};
+    const QList<QWidget *> tabOrder = {
+        m_webBrowser, cmdRedo, cboRedo,   cmdUndo,    cboUndo,     txtUndoLimit,   m_txtWriteWidget,
+        update,       Text1,   hyperlink, clear_html, Insert_HTML, auto_update_on, auto_update_off};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     m_webBrowser->setFocus(Qt::OtherFocusReason);
@@ -266,8 +265,8 @@ void frmMain::buildMenus()
     m_specialItems = build(special, {{"&Font", {}}}, &frmMain::mnuSpecialItem_Click);
     QMenu *colour = special->addMenu(AppTexts::tr("&Colour"));
     m_specialItems.append(colour->menuAction());
-    m_colourItems = build(colour, {{"&Foreground", {}}, {"&Background", {}}},
-                          &frmMain::mnuColourItem_Click);
+    m_colourItems =
+        build(colour, {{"&Foreground", {}}, {"&Background", {}}}, &frmMain::mnuColourItem_Click);
 
     QMenu *help = menuBar()->addMenu(AppTexts::tr("H&elp"));
     m_aboutItem = help->addAction(AppTexts::tr("&About"));
@@ -301,10 +300,10 @@ void frmMain::centreOnScreen()
     if (!s)
         return;
     const QRect screenRect = s->geometry();
-    const qint64 top = centredOffset(Twips::fromPixels(screenRect.height(), m_dpi),
-                                     kOuterTwips.height());
-    const qint64 left = centredOffset(Twips::fromPixels(screenRect.width(), m_dpi),
-                                      kOuterTwips.width());
+    const qint64 top =
+        centredOffset(Twips::fromPixels(screenRect.height(), m_dpi), kOuterTwips.height());
+    const qint64 left =
+        centredOffset(Twips::fromPixels(screenRect.width(), m_dpi), kOuterTwips.width());
     move(screenRect.x() + Twips::toPixels(int(left), m_dpi),
          screenRect.y() + Twips::toPixels(int(top), m_dpi));
 }
@@ -335,13 +334,25 @@ void frmMain::Form_Unload()
     m_findReplaceDlg.ownerClosed();
 }
 
-void frmMain::mnuFileItem_Click(int index) { m_document->mnuFileItem_Click(index); }
+void frmMain::mnuFileItem_Click(int index)
+{
+    m_document->mnuFileItem_Click(index);
+}
 
-void frmMain::mnuEditItem_Click(int index) { m_editMenu->mnuEditItem_Click(index); }
+void frmMain::mnuEditItem_Click(int index)
+{
+    m_editMenu->mnuEditItem_Click(index);
+}
 
-void frmMain::mnuSpecialItem_Click(int index) { m_fontColour->mnuSpecialItem_Click(index); }
+void frmMain::mnuSpecialItem_Click(int index)
+{
+    m_fontColour->mnuSpecialItem_Click(index);
+}
 
-void frmMain::mnuColourItem_Click(int index) { m_fontColour->mnuColourItem_Click(index); }
+void frmMain::mnuColourItem_Click(int index)
+{
+    m_fontColour->mnuColourItem_Click(index);
+}
 
 void frmMain::mnuHelpItem_Click(int index)
 {

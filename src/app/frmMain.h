@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/PreviewFile.h"
-#include "history/EditHistory.h"
 #include "about/frmAbout.h"
+#include "app/PreviewFile.h"
 #include "document/DocumentCommands.h"
+#include "history/EditHistory.h"
 #include "history/EditMenu.h"
 #include "platform/CommonDialog.h"
 #include "search/FindDlg.h"
@@ -80,7 +80,6 @@ signals:
     void exitProgram();
 
 public:
-
 protected:
     void closeEvent(QCloseEvent *event) override;
 

@@ -5,7 +5,11 @@
 
 // The narrow code page of a page file: UTF-8, or Windows-1252 for a file that is not
 // valid UTF-8 as a whole. A document is written back in the code page it was read in.
-enum class CodePage { Utf8, Windows1252 };
+enum class CodePage
+{
+    Utf8,
+    Windows1252
+};
 
 namespace CodePages {
 // Decodes bytes: UTF-8 when they are valid UTF-8 as a whole, otherwise Windows-1252, in

@@ -23,8 +23,8 @@ using Icon = MessageBoxes::Icon;
 } // namespace
 
 DocumentCommands::DocumentCommands(SourcePane &txtWrite, CommonDialog &cmDialog,
-                                   CommonDialogs &dialogs, MessageBoxes &messages,
-                                   Printer &printer, QObject *parent)
+                                   CommonDialogs &dialogs, MessageBoxes &messages, Printer &printer,
+                                   QObject *parent)
     : QObject(parent), m_txtWrite(txtWrite), m_cd(cmDialog), m_dialogs(dialogs),
       m_messages(messages), m_printer(printer)
 {
@@ -43,16 +43,27 @@ bool DocumentCommands::command(const std::function<void()> &body)
 void DocumentCommands::mnuFileItem_Click(int index)
 {
     switch (index) {
-    case 0: New(); break;
-    case 1: Open(); break;
-    case 2: Save(); break;
-    case 3: SaveAs(); break;
-    case 5: Print(); break;
+    case 0:
+        New();
+        break;
+    case 1:
+        Open();
+        break;
+    case 2:
+        Save();
+        break;
+    case 3:
+        SaveAs();
+        break;
+    case 5:
+        Print();
+        break;
     case 7:
         if (Exit())
             emit exitRequested();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -112,8 +123,8 @@ void DocumentCommands::SaveCurrentFile(const QString &sInitDir)
 DocumentCommands::Answer DocumentCommands::PromptToSave(const QString &sQuestion,
                                                         const QString &sInitDir)
 {
-    const Answer answer = m_messages.show(sQuestion, DocumentTexts::saveYourFile(),
-                                          Buttons::YesNoCancel, Icon::None);
+    const Answer answer =
+        m_messages.show(sQuestion, DocumentTexts::saveYourFile(), Buttons::YesNoCancel, Icon::None);
     if (answer == Answer::Yes)
         SaveCurrentFile(sInitDir);
     else if (answer == Answer::Cancel)
@@ -211,6 +222,12 @@ bool DocumentCommands::askBeforeEnding()
     return ok && !goOn;
 }
 
-bool DocumentCommands::Exit() { return askBeforeEnding(); }
+bool DocumentCommands::Exit()
+{
+    return askBeforeEnding();
+}
 
-bool DocumentCommands::QueryClose() { return askBeforeEnding(); }
+bool DocumentCommands::QueryClose()
+{
+    return askBeforeEnding();
+}

@@ -5,9 +5,15 @@
 
 // Texts of the document commands that the user sees.
 namespace DocumentTexts {
-inline QString tr(const char *text) { return QCoreApplication::translate("frmMain", text); }
+inline QString tr(const char *text)
+{
+    return QCoreApplication::translate("frmMain", text);
+}
 
-inline QString appTitle() { return QStringLiteral("Larkspire"); }
+inline QString appTitle()
+{
+    return QStringLiteral("Larkspire");
+}
 inline QString newFileQuestion()
 {
     return tr("Changes made to the file you are currently working on will be lost. Do you "
@@ -18,20 +24,41 @@ inline QString openFileQuestion()
     return tr("Changes made to the file you are currently working on will be lost. Do you "
               "wish to save this file before opening another?");
 }
-inline QString saveYourFile() { return tr("Save your file?"); }
+inline QString saveYourFile()
+{
+    return tr("Save your file?");
+}
 inline QString savedAs(const QString &fileTitle)
 {
     return tr("Your file has been saved as ") + fileTitle;
 }
-inline QString saveConfirmationTitle() { return tr("File save confirmation"); }
-inline QString sentToPrinter() { return tr("Document has been sent to the printer!"); }
+inline QString saveConfirmationTitle()
+{
+    return tr("File save confirmation");
+}
+inline QString sentToPrinter()
+{
+    return tr("Document has been sent to the printer!");
+}
 inline QString fileFilter()
 {
     return QStringLiteral("All Files (*.*)|*.*|HTML Files (*.html,*htm)|*.html;*.htm");
 }
-inline QString saveDialogTitle() { return tr("Save your HTML file"); }
-inline QString openDialogTitle() { return tr("Open a file for HTML'ing"); }
+inline QString saveDialogTitle()
+{
+    return tr("Save your HTML file");
+}
+inline QString openDialogTitle()
+{
+    return tr("Open a file for HTML'ing");
+}
 // The initial folders as the commands name them; the dialogs map them to the documents folder.
-inline QString myDocumentsSlash() { return QStringLiteral("c:/My Documents"); }
-inline QString myDocumentsBackslash() { return QStringLiteral("C:\\My Documents"); }
+inline QString myDocumentsSlash()
+{
+    return QStringLiteral("c:/My Documents");
+}
+inline QString myDocumentsBackslash()
+{
+    return QStringLiteral("C:\\My Documents");
+}
 } // namespace DocumentTexts

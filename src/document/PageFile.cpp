@@ -91,9 +91,9 @@ std::optional<Loaded> ReadTextFile(const QString &sPath, QString *error)
         if (got == 0)
             break;
         const qsizetype from = have > 0 ? have - 1 : 0; // the pair across the seam too
-        loneCr = loneCr || hasLoneCr(reinterpret_cast<const unsigned char *>(bytes.constData()) +
-                                         from,
-                                     have + got - from);
+        loneCr =
+            loneCr || hasLoneCr(reinterpret_cast<const unsigned char *>(bytes.constData()) + from,
+                                have + got - from);
         have += got;
     }
     bytes.resize(have);
@@ -115,8 +115,8 @@ bool WriteTextFile(const QString &sPath, const QString &text, CodePage codePage,
     }
     const QByteArray data = CodePages::encode(text + QStringLiteral("\r\n"), codePage);
     // A full disk can give a short write that commit() would still accept.
-    bool ok = file.write(data) == data.size() && file.flush() &&
-              file.error() == QFileDevice::NoError;
+    bool ok =
+        file.write(data) == data.size() && file.flush() && file.error() == QFileDevice::NoError;
     if (!ok) {
         *error = file.errorString();
         file.cancelWriting();

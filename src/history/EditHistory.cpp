@@ -6,12 +6,18 @@
 QString EditHistory::ModifyTypeName(int kind)
 {
     switch (kind) {
-    case 0: return HistoryTexts::addText();
-    case 1: return HistoryTexts::deleteText();
-    case 2: return HistoryTexts::replaceText();
-    case 3: return HistoryTexts::cutText();
-    case 4: return HistoryTexts::pasteText();
-    default: return QString();
+    case 0:
+        return HistoryTexts::addText();
+    case 1:
+        return HistoryTexts::deleteText();
+    case 2:
+        return HistoryTexts::replaceText();
+    case 3:
+        return HistoryTexts::cutText();
+    case 4:
+        return HistoryTexts::pasteText();
+    default:
+        return QString();
     }
 }
 

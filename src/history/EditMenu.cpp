@@ -45,16 +45,35 @@ EditMenu::EditMenu(SourcePane &txtWrite, Clipboard &clipboard, MessageBoxes &mes
 void EditMenu::mnuEditItem_Click(int index)
 {
     switch (index) {
-    case 0: run(undo); break;
-    case 1: run(redo); break;
-    case 3: Cut(); break;
-    case 4: Copy(); break;
-    case 5: Paste(); break;
-    case 7: run(showFind); break;
-    case 8: FindNext(); break;
-    case 9: run(showReplace); break;
-    case 11: SelectAll(); break;
-    default: break;
+    case 0:
+        run(undo);
+        break;
+    case 1:
+        run(redo);
+        break;
+    case 3:
+        Cut();
+        break;
+    case 4:
+        Copy();
+        break;
+    case 5:
+        Paste();
+        break;
+    case 7:
+        run(showFind);
+        break;
+    case 8:
+        FindNext();
+        break;
+    case 9:
+        run(showReplace);
+        break;
+    case 11:
+        SelectAll();
+        break;
+    default:
+        break;
     }
 }
 

@@ -5,7 +5,12 @@
 
 namespace {
 
-enum Kind { AddText = 0, DeleteText = 1, ReplaceText = 2 };
+enum Kind
+{
+    AddText = 0,
+    DeleteText = 1,
+    ReplaceText = 2
+};
 
 bool hasLineBreak(const QString &text)
 {
@@ -20,8 +25,7 @@ EditRecorder::EditRecorder(SourcePane &pane, EditHistory &history, QObject *pare
     connect(&pane, &SourcePane::edited, this, &EditRecorder::onEdited);
 }
 
-void EditRecorder::onEdited(qsizetype start, const QString &removed, const QString &added,
-                            int kind)
+void EditRecorder::onEdited(qsizetype start, const QString &removed, const QString &added, int kind)
 {
     if (!m_enabled || m_history.applying())
         return;
@@ -29,8 +33,8 @@ void EditRecorder::onEdited(qsizetype start, const QString &removed, const QStri
     EditHistory::ClearStack(m_history.colRedo);
 
     const bool typing = kind < 0;
-    const std::shared_ptr<clsUndo> top = m_history.colUndo.isEmpty() ? nullptr
-                                                                     : m_history.colUndo.last();
+    const std::shared_ptr<clsUndo> top =
+        m_history.colUndo.isEmpty() ? nullptr : m_history.colUndo.last();
     if (typing && m_mergeable && top) {
         const bool breaks = hasLineBreak(added) || hasLineBreak(removed);
         if (!breaks && removed.isEmpty() && top->ModifyType == AddText &&

@@ -12,8 +12,8 @@ void HistoryList::showPopup()
 }
 
 HistoryControls::HistoryControls(EditHistory &history, SourcePane &pane, QToolButton *cmdUndo,
-                                 QToolButton *cmdRedo, HistoryList *cboUndo,
-                                 HistoryList *cboRedo, QObject *parent)
+                                 QToolButton *cmdRedo, HistoryList *cboUndo, HistoryList *cboRedo,
+                                 QObject *parent)
     : QObject(parent), m_history(history), m_pane(pane), m_cmdUndo(cmdUndo), m_cmdRedo(cmdRedo),
       m_cboUndo(cboUndo), m_cboRedo(cboRedo)
 {
@@ -46,16 +46,16 @@ void HistoryControls::cboUndo_DropDown()
 {
     m_cboUndo->clear();
     for (qsizetype i = m_history.colUndo.size(); i >= 1; --i)
-        m_cboUndo->addItem(
-            HistoryTexts::undoEntry(EditHistory::ModifyTypeName(m_history.colUndo[i - 1]->ModifyType)));
+        m_cboUndo->addItem(HistoryTexts::undoEntry(
+            EditHistory::ModifyTypeName(m_history.colUndo[i - 1]->ModifyType)));
 }
 
 void HistoryControls::cboRedo_DropDown()
 {
     m_cboRedo->clear();
     for (qsizetype i = m_history.colRedo.size(); i >= 1; --i)
-        m_cboRedo->addItem(
-            HistoryTexts::redoEntry(EditHistory::ModifyTypeName(m_history.colRedo[i - 1]->ModifyType)));
+        m_cboRedo->addItem(HistoryTexts::redoEntry(
+            EditHistory::ModifyTypeName(m_history.colRedo[i - 1]->ModifyType)));
 }
 
 void HistoryControls::cboUndo_Click()

@@ -7,7 +7,11 @@ struct CommonDialog;
 class CommonDialogs
 {
 public:
-    enum class Result { Confirmed, Cancelled };
+    enum class Result
+    {
+        Confirmed,
+        Cancelled
+    };
 
     virtual ~CommonDialogs() = default;
     virtual Result ShowOpen(CommonDialog &cd) = 0;

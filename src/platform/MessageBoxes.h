@@ -6,12 +6,26 @@
 class MessageBoxes
 {
 public:
-    enum class Buttons { Ok, YesNoCancel };
-    enum class Icon { None, Warning, Information };
-    enum class Answer { Ok, Yes, No, Cancel };
+    enum class Buttons
+    {
+        Ok,
+        YesNoCancel
+    };
+    enum class Icon
+    {
+        None,
+        Warning,
+        Information
+    };
+    enum class Answer
+    {
+        Ok,
+        Yes,
+        No,
+        Cancel
+    };
 
     virtual ~MessageBoxes() = default;
     // Yes is the default button of a Yes/No/Cancel box.
-    virtual Answer show(const QString &text, const QString &title, Buttons buttons,
-                        Icon icon) = 0;
+    virtual Answer show(const QString &text, const QString &title, Buttons buttons, Icon icon) = 0;
 };

@@ -8,7 +8,11 @@ struct CommonDialog;
 class Printer
 {
 public:
-    enum class Result { Confirmed, Cancelled };
+    enum class Result
+    {
+        Confirmed,
+        Cancelled
+    };
 
     virtual ~Printer() = default;
     // The Print dialog, following the state's Flags; the choice becomes the printer the

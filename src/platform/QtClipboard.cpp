@@ -3,8 +3,17 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-void QtClipboard::clear() { QGuiApplication::clipboard()->clear(); }
+void QtClipboard::clear()
+{
+    QGuiApplication::clipboard()->clear();
+}
 
-void QtClipboard::setText(const QString &text) { QGuiApplication::clipboard()->setText(text); }
+void QtClipboard::setText(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
 
-QString QtClipboard::text() const { return QGuiApplication::clipboard()->text(); }
+QString QtClipboard::text() const
+{
+    return QGuiApplication::clipboard()->text();
+}

@@ -14,7 +14,10 @@ void ReplaceEngine::text2Changed(const QString &text)
     sReplaceText = text;
 }
 
-void ReplaceEngine::afterSearchBoxFilled() { text2Changed(sReplaceText); }
+void ReplaceEngine::afterSearchBoxFilled()
+{
+    text2Changed(sReplaceText);
+}
 
 SearchEngine::Outcome ReplaceEngine::replaceAction(SourcePane &pane)
 {

@@ -12,7 +12,10 @@
 
 SearchDialog::SearchDialog(MessageBoxes &messages) : m_messages(messages) {}
 
-SearchDialog::~SearchDialog() { delete m_window; }
+SearchDialog::~SearchDialog()
+{
+    delete m_window;
+}
 
 void SearchDialog::show()
 {

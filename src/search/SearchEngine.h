@@ -17,7 +17,12 @@ public:
         qsizetype lDocLen = 0;
         qsizetype lFoundPos = 0;
     };
-    enum class Outcome { Found, NotFound, ShowDialog };
+    enum class Outcome
+    {
+        Found,
+        NotFound,
+        ShowDialog
+    };
 
     virtual ~SearchEngine() = default;
 

@@ -33,9 +33,15 @@ QLineEdit *SearchWindow::addTextBox()
     return box;
 }
 
-void SearchWindow::reject() { close(); }
+void SearchWindow::reject()
+{
+    close();
+}
 
-void SearchWindow::closeEvent(QCloseEvent *event) { QWidget::closeEvent(event); }
+void SearchWindow::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+}
 
 void SearchWindow::changeEvent(QEvent *event)
 {

@@ -51,8 +51,8 @@ void AboutBoxTest::aboutBoxIsOneWindow()
     QCOMPARE(about->windowTitle(), QStringLiteral("About Larkspire"));
     QCOMPARE(about->lblVersion->text(), QStringLiteral("Build 1.0"));
     QVERIFY(about->lblTitle->text().endsWith(QStringLiteral("Larkspire")));
-    QVERIFY(about->lblDescription->text().startsWith(
-        QStringLiteral("Larkspire is a small, fast and easy to use website building application.")));
+    QVERIFY(about->lblDescription->text().startsWith(QStringLiteral(
+        "Larkspire is a small, fast and easy to use website building application.")));
     QVERIFY(about->hyperlink->text().contains(QStringLiteral("https://larkspire.example.org/")));
     QCOMPARE(about->cmdOK->text(), QStringLiteral("OK"));
     QVERIFY(about->cmdOK->isDefault());
@@ -75,8 +75,8 @@ void AboutBoxTest::aboutBoxIsOneWindow()
 void AboutBoxTest::systemInfoButton()
 {
     Window w;
-    w.registry.loadText(QStringLiteral(
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\n\"PATH\"=\"sysinfo -a\"\n"));
+    w.registry.loadText(QStringLiteral("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared "
+                                       "Tools\\MSINFO]\n\"PATH\"=\"sysinfo -a\"\n"));
     w.main.mnuHelpItem(2)->trigger();
     QTest::mouseClick(w.main.aboutBox()->cmdSysInfo, Qt::LeftButton);
     QCOMPARE(w.launcher.started, QStringList{"sysinfo -a"});

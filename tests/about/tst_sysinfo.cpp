@@ -45,15 +45,25 @@ void SysInfoTest::getKeyValue_data()
     QTest::addColumn<bool>("read");
     QTest::addColumn<QString>("keyVal");
 
-    QTest::newRow("text with its zero byte") << "\"V\"=\"hardinfo --x\"" << "V" << true << "hardinfo --x";
-    QTest::newRow("text without a zero byte keeps every byte") << "\"V\"=hex(1):61,62" << "V" << true << "ab";
-    QTest::newRow("only the final zero byte goes") << "\"V\"=hex(1):61,00,00" << "V" << true << QStringLiteral("a") + QChar(0);
-    QTest::newRow("double word: reversed hex, no leading zero") << "\"V\"=dword:0001ff0a" << "V" << true << "&h1FFA"; // bytes 0a ff 01 00: the zero byte trimmed
-    QTest::newRow("expandable text counts as read, value kept") << "\"V\"=hex(2):61,00" << "V" << true << "entry";
-    QTest::newRow("value names ignore case") << "\"Path\"=\"x\"" << "PATH" << true << "x";
-    QTest::newRow("missing value empties KeyVal") << "\"Other\"=\"x\"" << "V" << false << "";
-    QTest::newRow("missing key empties KeyVal") << "" << "V" << false << "";
-    QTest::newRow("data over 1024 bytes") << "\"V\"=\"" + QString(1100, u'x') + "\"" << "V" << false << "";
+    QTest::newRow("text with its zero byte") << "\"V\"=\"hardinfo --x\""
+                                             << "V" << true << "hardinfo --x";
+    QTest::newRow("text without a zero byte keeps every byte") << "\"V\"=hex(1):61,62"
+                                                               << "V" << true << "ab";
+    QTest::newRow("only the final zero byte goes") << "\"V\"=hex(1):61,00,00"
+                                                   << "V" << true << QStringLiteral("a") + QChar(0);
+    QTest::newRow("double word: reversed hex, no leading zero")
+        << "\"V\"=dword:0001ff0a"
+        << "V" << true << "&h1FFA"; // bytes 0a ff 01 00: the zero byte trimmed
+    QTest::newRow("expandable text counts as read, value kept") << "\"V\"=hex(2):61,00"
+                                                                << "V" << true << "entry";
+    QTest::newRow("value names ignore case") << "\"Path\"=\"x\""
+                                             << "PATH" << true << "x";
+    QTest::newRow("missing value empties KeyVal") << "\"Other\"=\"x\""
+                                                  << "V" << false << "";
+    QTest::newRow("missing key empties KeyVal") << ""
+                                                << "V" << false << "";
+    QTest::newRow("data over 1024 bytes") << "\"V\"=\"" + QString(1100, u'x') + "\""
+                                          << "V" << false << "";
 }
 
 void SysInfoTest::getKeyValue()
@@ -80,9 +90,9 @@ void SysInfoTest::emptyDataRaises()
     FakeMessageBoxes messages;
     SysInfo sysInfo(hive, launcher, messages);
     QString keyVal;
-    QVERIFY_THROWS_EXCEPTION(SysInfo::RegistryError,
-                             sysInfo.GetKeyValue(RegistryHive::HKEY_LOCAL_MACHINE, kKey,
-                                                 QStringLiteral("V"), keyVal));
+    QVERIFY_THROWS_EXCEPTION(
+        SysInfo::RegistryError,
+        sysInfo.GetKeyValue(RegistryHive::HKEY_LOCAL_MACHINE, kKey, QStringLiteral("V"), keyVal));
 }
 
 void SysInfoTest::hiveFileAndReturnCodes()
@@ -128,8 +138,9 @@ void SysInfoTest::startSysInfo_data()
     const QString second = QStringLiteral(
         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools Location]\n\"MSINFO\"=\"%1\"\n");
     QTest::newRow("first value names a program; the second is not read")
-        << first.arg("C:\\\\Tools\\\\info.exe --all") + second.arg("D:\\\\x") << QStringList{"D:/x/MSINFO32.EXE"} << false
-        << QStringList{"C:/Tools/info.exe --all"} << false;
+        << first.arg("C:\\\\Tools\\\\info.exe --all") + second.arg("D:\\\\x")
+        << QStringList{"D:/x/MSINFO32.EXE"} << false << QStringList{"C:/Tools/info.exe --all"}
+        << false;
     QTest::newRow("second value: a folder holding the tool")
         << second.arg("/opt/My Tools") << QStringList{"/opt/My Tools/MSINFO32.EXE"} << false
         << QStringList{"\"/opt/My Tools/MSINFO32.EXE\""} << false;
@@ -143,7 +154,8 @@ void SysInfoTest::startSysInfo_data()
                           "\"PATH\"=hex(2):61,00\n")
         << QStringList{} << false << QStringList{""} << true;
     QTest::newRow("empty data") << QStringLiteral(
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\n\"PATH\"=hex(1):\n")
+                                       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared "
+                                       "Tools\\MSINFO]\n\"PATH\"=hex(1):\n")
                                 << QStringList{} << false << QStringList{} << true;
 }
 

@@ -16,8 +16,11 @@ public:
     QString back = QStringLiteral("default");
     void setFont(const QString &name, double size, bool bold, bool italic) override
     {
-        font = QStringLiteral("%1 %2%3%4").arg(name).arg(size).arg(bold ? " bold" : "").arg(
-            italic ? " italic" : "");
+        font = QStringLiteral("%1 %2%3%4")
+                   .arg(name)
+                   .arg(size)
+                   .arg(bold ? " bold" : "")
+                   .arg(italic ? " italic" : "");
     }
     void setForeColor(quint32 c) override { fore = QString::number(c, 16); }
     void setBackColor(quint32 c) override { back = QString::number(c, 16); }

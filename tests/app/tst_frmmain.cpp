@@ -47,7 +47,8 @@ QStringList captions(const QList<QAction *> &items)
 {
     QStringList out;
     for (QAction *a : items)
-        out << (a->isSeparator() ? QStringLiteral("-") : a->text() + u'\t' + a->shortcut().toString());
+        out << (a->isSeparator() ? QStringLiteral("-")
+                                 : a->text() + u'\t' + a->shortcut().toString());
     return out;
 }
 
@@ -91,9 +92,9 @@ void FrmMainTest::startUpState()
     for (QWidget *hidden : std::initializer_list<QWidget *>{m.cmdUndo, m.cmdRedo, m.cboUndo,
                                                             m.cboRedo, m.txtUndoLimit})
         QVERIFY(!hidden->isVisible());
-    for (QWidget *shown : std::initializer_list<QWidget *>{m.Label1, m.Label2, m.clear_html,
-                                                           m.Insert_HTML, m.hyperlink, m.update,
-                                                           m.Text1, &m.txtWrite().widget()})
+    for (QWidget *shown :
+         std::initializer_list<QWidget *>{m.Label1, m.Label2, m.clear_html, m.Insert_HTML,
+                                          m.hyperlink, m.update, m.Text1, &m.txtWrite().widget()})
         QVERIFY(shown->isVisible());
     QCOMPARE(m.Label1->text(), QStringLiteral("Source Code"));
     QCOMPARE(m.update->text(), QStringLiteral("UPDATE!"));
@@ -110,8 +111,10 @@ void FrmMainTest::undoLimitFromTheSetting_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<qint32>("limit");
     QTest::newRow("absent") << QString() << "100" << 100;
-    QTest::newRow("250 stored") << "250" << "250" << 250;
-    QTest::newRow("not a whole number") << "many" << "many" << 100;
+    QTest::newRow("250 stored") << "250"
+                                << "250" << 250;
+    QTest::newRow("not a whole number") << "many"
+                                        << "many" << 100;
 }
 
 void FrmMainTest::undoLimitFromTheSetting()
@@ -131,8 +134,8 @@ void FrmMainTest::menusMatchTheDesign()
                           "P&rint\tCtrl+P", "-", "E&xit\t"}));
     QCOMPARE(captions(m.mnuEditItem()),
              QStringList({"U&ndo\tCtrl+Z", "R&edo\tCtrl+Y", "-", "C&ut\tCtrl+X", "C&opy\tCtrl+C",
-                          "P&aste\tCtrl+V", "-", "Find\tCtrl+F", "Find Next\tF3",
-                          "Replace\tCtrl+H", "-", "Select All\tCtrl+A"}));
+                          "P&aste\tCtrl+V", "-", "Find\tCtrl+F", "Find Next\tF3", "Replace\tCtrl+H",
+                          "-", "Select All\tCtrl+A"}));
     QCOMPARE(captions(m.mnuSpecialItem()), QStringList({"&Font\t", "&Colour\t"}));
     QVERIFY(m.mnuSpecialItem().at(1)->menu());
     QCOMPARE(captions(m.mnuColourItem()), QStringList({"&Foreground\t", "&Background\t"}));

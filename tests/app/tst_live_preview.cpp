@@ -53,12 +53,13 @@ void LivePreviewTest::refreshWritesTheTextExactly_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("empty text, empty file") << QString() << QByteArray();
-    QTest::newRow("no final line end added") << QStringLiteral("<p>a</p>\r\n<p>b</p>")
-                                             << QByteArray("<p>a</p>\r\n<p>b</p>");
-    QTest::newRow("line ends kept as they are") << QStringLiteral("a\nb\rc\r\n")
-                                                << QByteArray("a\nb\rc\r\n");
-    QTest::newRow("non-ASCII as UTF-8, no BOM") << QStringLiteral("caf\u00e9 \u20ac \U0001F600")
-                                                << QByteArray("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80");
+    QTest::newRow("no final line end added")
+        << QStringLiteral("<p>a</p>\r\n<p>b</p>") << QByteArray("<p>a</p>\r\n<p>b</p>");
+    QTest::newRow("line ends kept as they are")
+        << QStringLiteral("a\nb\rc\r\n") << QByteArray("a\nb\rc\r\n");
+    QTest::newRow("non-ASCII as UTF-8, no BOM")
+        << QStringLiteral("caf\u00e9 \u20ac \U0001F600")
+        << QByteArray("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80");
 }
 
 void LivePreviewTest::refreshWritesTheTextExactly()
@@ -178,7 +179,8 @@ void LivePreviewTest::unwritableFileShowsANoticeAndKeepsTheText()
     f.preview.update_Click();
     QVERIFY(f.preview.lastRefreshFailed());
     QCOMPARE(f.view.calls.notices.size(), 1);
-    QVERIFY(f.view.calls.notices.first().startsWith(QStringLiteral("The preview could not be updated: ")));
+    QVERIFY(f.view.calls.notices.first().startsWith(
+        QStringLiteral("The preview could not be updated: ")));
     QVERIFY(f.view.calls.navigations.isEmpty());
     QCOMPARE(f.pane.text(), QStringLiteral("keep me"));
     QVERIFY(f.history.colRedo.isEmpty()); // still a refresh as far as the history goes

@@ -37,11 +37,20 @@ void run(SourcePane &pane, const QString &script)
     for (const QString &step : script.split(u'|')) {
         const QString arg = step.mid(2);
         switch (step.at(0).unicode()) {
-        case 'T': pane.setText(arg); break;
-        case 'S': pane.setSelStart(arg.toLongLong()); break;
-        case 'L': pane.setSelLength(arg.toLongLong()); break;
-        case 'R': pane.setSelText(arg); break;
-        default: QFAIL(qPrintable(QStringLiteral("bad step ") + step));
+        case 'T':
+            pane.setText(arg);
+            break;
+        case 'S':
+            pane.setSelStart(arg.toLongLong());
+            break;
+        case 'L':
+            pane.setSelLength(arg.toLongLong());
+            break;
+        case 'R':
+            pane.setSelText(arg);
+            break;
+        default:
+            QFAIL(qPrintable(QStringLiteral("bad step ") + step));
         }
     }
 }
@@ -87,8 +96,8 @@ void SourcePaneTest::contract_data()
         {"negative start is 0", "T:abc|S:-4", "abc", 0, 0, "", 1},
         {"length stops at the end", "T:ab\r\ncd|S:4|L:50", "ab\r\ncd", 4, 2, "cd", 1},
         {"start empties the selection", "T:abc|S:1|L:2|S:2", "abc", 2, 0, "", 1},
-        {"seltext replaces and leaves caret after", "T:Hello there|S:6|L:5|R:world",
-         "Hello world", 11, 0, "", 2},
+        {"seltext replaces and leaves caret after", "T:Hello there|S:6|L:5|R:world", "Hello world",
+         11, 0, "", 2},
         {"seltext inserts at caret", "T:ac|S:1|R:b\r\nB", "ab\r\nBc", 5, 0, "", 2},
         {"seltext deletes with empty text", "T:a\r\nb|S:1|L:2|R:", "ab", 1, 0, "", 2},
         {"lone LF survives", "T:one\ntwo\r\nthree|S:4|L:3", "one\ntwo\r\nthree", 4, 3, "two", 1},
@@ -110,10 +119,14 @@ void SourcePaneTest::contract_data()
     // The widget shows a CR LF as one break, so an offset between the two falls on the CR;
     // the buffer keeps it where it is.
     const QString text = QStringLiteral("ab\r\ncd");
-    QTest::newRow("buffer: start between CR and LF") << false << "T:ab\r\ncd|S:3|L:50" << text << qsizetype(3) << qsizetype(3) << "\ncd" << 1;
-    QTest::newRow("widget: start between CR and LF") << true << "T:ab\r\ncd|S:3|L:50" << text << qsizetype(2) << qsizetype(4) << "\r\ncd" << 1;
-    QTest::newRow("buffer: end between CR and LF") << false << "T:ab\r\ncd|S:0|L:3" << text << qsizetype(0) << qsizetype(3) << "ab\r" << 1;
-    QTest::newRow("widget: end between CR and LF") << true << "T:ab\r\ncd|S:0|L:3" << text << qsizetype(0) << qsizetype(2) << "ab" << 1;
+    QTest::newRow("buffer: start between CR and LF")
+        << false << "T:ab\r\ncd|S:3|L:50" << text << qsizetype(3) << qsizetype(3) << "\ncd" << 1;
+    QTest::newRow("widget: start between CR and LF")
+        << true << "T:ab\r\ncd|S:3|L:50" << text << qsizetype(2) << qsizetype(4) << "\r\ncd" << 1;
+    QTest::newRow("buffer: end between CR and LF")
+        << false << "T:ab\r\ncd|S:0|L:3" << text << qsizetype(0) << qsizetype(3) << "ab\r" << 1;
+    QTest::newRow("widget: end between CR and LF")
+        << true << "T:ab\r\ncd|S:0|L:3" << text << qsizetype(0) << qsizetype(2) << "ab" << 1;
 }
 
 void SourcePaneTest::contract()
@@ -212,9 +225,9 @@ void SourcePaneTest::textFollowsRandomTyping()
         return raw.replace(QChar(0x240D), u'\r');
     };
     QRandomGenerator rng(20261213);
-    const Qt::Key keys[] = {Qt::Key_A,    Qt::Key_B,     Qt::Key_Return, Qt::Key_Backspace,
+    const Qt::Key keys[] = {Qt::Key_A,      Qt::Key_B,    Qt::Key_Return, Qt::Key_Backspace,
                             Qt::Key_Delete, Qt::Key_Left, Qt::Key_Right,  Qt::Key_Up,
-                            Qt::Key_Down, Qt::Key_End,   Qt::Key_Home,   Qt::Key_Space};
+                            Qt::Key_Down,   Qt::Key_End,  Qt::Key_Home,   Qt::Key_Space};
     for (int step = 0; step < 600; ++step) {
         const int pick = rng.bounded(20);
         if (pick < 12) {

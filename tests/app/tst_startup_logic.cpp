@@ -126,7 +126,9 @@ void StartupLogicTest::previewFolderIsPrivate()
     QVERIFY(QDir().mkdir(folder));
     QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777))); // world-writable
     PreviewFile file(folder);
-    struct stat st{};
+    struct stat st
+    {
+    };
     QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
     QCOMPARE(st.st_mode & 0777, 0700u);
     QCOMPARE(QFileInfo(file.path()).absolutePath(), folder);

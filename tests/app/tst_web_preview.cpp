@@ -43,7 +43,13 @@ void WebPreviewTest::previewRendersThePageAndFollowsEdits()
     QTemporaryDir dir;
     TestPlatform fakes;
     WebEnginePreview *preview = nullptr;
-    Platform platform{fakes.settings, fakes.messages, fakes.clipboard, fakes.dialogs, fakes.printer, fakes.registry, fakes.launcher,
+    Platform platform{fakes.settings,
+                      fakes.messages,
+                      fakes.clipboard,
+                      fakes.dialogs,
+                      fakes.printer,
+                      fakes.registry,
+                      fakes.launcher,
                       [&](QWidget *parent) {
                           preview = new WebEnginePreview(parent);
                           return preview;
@@ -82,9 +88,8 @@ void WebPreviewTest::previewRendersThePageAndFollowsEdits()
                                  .toString()
                                  .contains(QStringLiteral("typed")),
                              10000);
-    QTRY_VERIFY_WITH_TIMEOUT(evaluate(page, QStringLiteral("window.scrollY")).toInt() >=
-                                 scrolled - 50,
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        evaluate(page, QStringLiteral("window.scrollY")).toInt() >= scrolled - 50, 10000);
     window.reset(); // the view goes before the application
 }
 

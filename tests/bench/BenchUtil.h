@@ -27,7 +27,8 @@ template <typename Setup, typename Fn> double medianMs(int reps, Setup setup, Fn
 
 template <typename Fn> double medianMs(int reps, Fn fn)
 {
-    return medianMs(reps, [] {}, fn);
+    return medianMs(
+        reps, [] {}, fn);
 }
 
 // Medians of ours and floor, timed in turns so that both run under the same background
@@ -59,8 +60,9 @@ inline QString htmlPage(qsizetype bytes)
     page.reserve(bytes + 80);
     int i = 0;
     while (page.size() < bytes)
-        page += QStringLiteral("<p class=\"row\">Line %1 of the page, with <b>some</b> markup.</p>\r\n")
-                    .arg(i++);
+        page +=
+            QStringLiteral("<p class=\"row\">Line %1 of the page, with <b>some</b> markup.</p>\r\n")
+                .arg(i++);
     return page;
 }
 

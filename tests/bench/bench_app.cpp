@@ -61,7 +61,13 @@ int main(int argc, char *argv[])
     const QString scratch = dir.path() + QStringLiteral("/floor.html");
     TestPlatform fakes;
     WebEnginePreview *preview = nullptr;
-    Platform platform{fakes.settings, fakes.messages, fakes.clipboard, fakes.dialogs, fakes.printer, fakes.registry, fakes.launcher,
+    Platform platform{fakes.settings,
+                      fakes.messages,
+                      fakes.clipboard,
+                      fakes.dialogs,
+                      fakes.printer,
+                      fakes.registry,
+                      fakes.launcher,
                       [&](QWidget *parent) {
                           preview = new WebEnginePreview(parent);
                           return preview;

@@ -34,8 +34,10 @@ int main(int argc, char *argv[])
     };
     std::vector<double> on, off;
     for (int i = 0; i < 3; ++i) {
-        on.push_back(bench::medianMs(1, [&] { typeInto(true); }, type));
-        off.push_back(bench::medianMs(1, [&] { typeInto(false); }, type));
+        on.push_back(bench::medianMs(
+            1, [&] { typeInto(true); }, type));
+        off.push_back(bench::medianMs(
+            1, [&] { typeInto(false); }, type));
     }
     std::sort(on.begin(), on.end());
     std::sort(off.begin(), off.end());

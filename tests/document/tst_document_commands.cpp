@@ -52,7 +52,14 @@ struct Fixture
     }
 };
 
-enum Command { New, InsertHtml, ClearHtml, Open, Exit };
+enum Command
+{
+    New,
+    InsertHtml,
+    ClearHtml,
+    Open,
+    Exit
+};
 
 } // namespace
 
@@ -109,33 +116,56 @@ void DocumentCommandsTest::promptFlows_data()
     for (int cmd : {int(New), int(InsertHtml)}) {
         const char *name = cmd == New ? "New" : "Insert";
         QTest::addRow("%s, Yes, file: saved, confirmed, blank, unnamed", name)
-            << cmd << "page.html" << int(Answer::Yes) << "" << blank << saved << "" << confirmed << 1 << "";
+            << cmd << "page.html" << int(Answer::Yes) << "" << blank << saved << "" << confirmed
+            << 1 << "";
         QTest::addRow("%s, Yes, no file, dialog confirmed: saved silently", name)
-            << cmd << "" << int(Answer::Yes) << "page.html" << blank << saved << slash << "" << 1 << "";
+            << cmd << "" << int(Answer::Yes) << "page.html" << blank << saved << slash << "" << 1
+            << "";
         QTest::addRow("%s, Yes, no file, dialog cancelled: nothing", name)
             << cmd << "" << int(Answer::Yes) << "" << page << old << slash << "" << 0 << "";
         QTest::addRow("%s, No: replaced, nothing written, no focus", name)
-            << cmd << "page.html" << int(Answer::No) << "" << blank << old << "" << "" << 0 << "";
+            << cmd << "page.html" << int(Answer::No) << "" << blank << old << ""
+            << "" << 0 << "";
         QTest::addRow("%s, Cancel: text stays, focus to the pane", name)
-            << cmd << "page.html" << int(Answer::Cancel) << "" << page << old << "" << "" << 1 << "page.html";
+            << cmd << "page.html" << int(Answer::Cancel) << "" << page << old << ""
+            << "" << 1 << "page.html";
     }
     // Clear HTML keeps the file name
-    QTest::newRow("Clear, Yes, file") << int(ClearHtml) << "page.html" << int(Answer::Yes) << "" << "" << saved << "" << confirmed << 1 << "page.html";
-    QTest::newRow("Clear, No") << int(ClearHtml) << "page.html" << int(Answer::No) << "" << "" << old << "" << "" << 0 << "page.html";
-    QTest::newRow("Clear, Cancel") << int(ClearHtml) << "" << int(Answer::Cancel) << "" << page << old << "" << "" << 1 << "";
-    QTest::newRow("Clear, Yes, no file, cancelled") << int(ClearHtml) << "" << int(Answer::Yes) << "" << page << old << slash << "" << 0 << "";
+    QTest::newRow("Clear, Yes, file") << int(ClearHtml) << "page.html" << int(Answer::Yes) << ""
+                                      << "" << saved << "" << confirmed << 1 << "page.html";
+    QTest::newRow("Clear, No") << int(ClearHtml) << "page.html" << int(Answer::No) << ""
+                               << "" << old << ""
+                               << "" << 0 << "page.html";
+    QTest::newRow("Clear, Cancel")
+        << int(ClearHtml) << "" << int(Answer::Cancel) << "" << page << old << ""
+        << "" << 1 << "";
+    QTest::newRow("Clear, Yes, no file, cancelled")
+        << int(ClearHtml) << "" << int(Answer::Yes) << "" << page << old << slash << "" << 0 << "";
     // Open asks the open-file question; its Open dialog is answered with other.html
     QTest::newRow("Open, Yes, no file: save then open")
-        << int(Open) << "" << int(Answer::Yes) << "page.html" << "other\r\n" << saved
-        << slash + QStringLiteral(",open C:\\My Documents") << "" << 0 << "other.html";
-    QTest::newRow("Open, No") << int(Open) << "page.html" << int(Answer::No) << "" << "other\r\n" << old << "open C:\\My Documents" << "" << 0 << "other.html";
-    QTest::newRow("Open, Cancel") << int(Open) << "page.html" << int(Answer::Cancel) << "" << page << old << "" << "" << 1 << "page.html";
-    QTest::newRow("Open, Yes, save cancelled: no Open dialog") << int(Open) << "" << int(Answer::Yes) << "" << page << old << slash << "" << 0 << "";
+        << int(Open) << "" << int(Answer::Yes) << "page.html"
+        << "other\r\n"
+        << saved << slash + QStringLiteral(",open C:\\My Documents") << "" << 0 << "other.html";
+    QTest::newRow("Open, No") << int(Open) << "page.html" << int(Answer::No) << ""
+                              << "other\r\n"
+                              << old << "open C:\\My Documents"
+                              << "" << 0 << "other.html";
+    QTest::newRow("Open, Cancel") << int(Open) << "page.html" << int(Answer::Cancel) << "" << page
+                                  << old << ""
+                                  << "" << 1 << "page.html";
+    QTest::newRow("Open, Yes, save cancelled: no Open dialog")
+        << int(Open) << "" << int(Answer::Yes) << "" << page << old << slash << "" << 0 << "";
     // Exit and the close box: the new-file question, "C:\My Documents"
-    QTest::newRow("Exit, Yes, file: saved, confirmed, ends") << int(Exit) << "page.html" << int(Answer::Yes) << "" << page << saved << "" << confirmed << 0 << "page.html";
-    QTest::newRow("Exit, Yes, no file, cancelled: goes on") << int(Exit) << "" << int(Answer::Yes) << "" << page << old << back << "" << 0 << "";
-    QTest::newRow("Exit, No: ends") << int(Exit) << "" << int(Answer::No) << "" << page << old << "" << "" << 0 << "";
-    QTest::newRow("Exit, Cancel: goes on") << int(Exit) << "page.html" << int(Answer::Cancel) << "" << page << old << "" << "" << 1 << "page.html";
+    QTest::newRow("Exit, Yes, file: saved, confirmed, ends")
+        << int(Exit) << "page.html" << int(Answer::Yes) << "" << page << saved << "" << confirmed
+        << 0 << "page.html";
+    QTest::newRow("Exit, Yes, no file, cancelled: goes on")
+        << int(Exit) << "" << int(Answer::Yes) << "" << page << old << back << "" << 0 << "";
+    QTest::newRow("Exit, No: ends") << int(Exit) << "" << int(Answer::No) << "" << page << old << ""
+                                    << "" << 0 << "";
+    QTest::newRow("Exit, Cancel: goes on")
+        << int(Exit) << "page.html" << int(Answer::Cancel) << "" << page << old << ""
+        << "" << 1 << "page.html";
 }
 
 void DocumentCommandsTest::promptFlows()
@@ -160,11 +190,21 @@ void DocumentCommandsTest::promptFlows()
 
     bool ends = false;
     switch (command) {
-    case New: f.commands.New(); break;
-    case InsertHtml: f.commands.Insert_HTML_Click(); break;
-    case ClearHtml: f.commands.clear_html_Click(); break;
-    case Open: f.commands.Open(); break;
-    case Exit: ends = f.commands.Exit(); break;
+    case New:
+        f.commands.New();
+        break;
+    case InsertHtml:
+        f.commands.Insert_HTML_Click();
+        break;
+    case ClearHtml:
+        f.commands.clear_html_Click();
+        break;
+    case Open:
+        f.commands.Open();
+        break;
+    case Exit:
+        ends = f.commands.Exit();
+        break;
     }
 
     QTEST(f.pane.text(), "text");
@@ -180,7 +220,8 @@ void DocumentCommandsTest::promptFlows()
     QTEST(f.pane.focusCount() - focusBefore, "focusMoves");
     QCOMPARE(f.cd.FileName, fileNameAfter.isEmpty() ? QString() : f.path(fileNameAfter));
     if (command == Exit) {
-        const bool saveFailed = answer == int(Answer::Yes) && fileName.isEmpty() && savePath.isEmpty();
+        const bool saveFailed =
+            answer == int(Answer::Yes) && fileName.isEmpty() && savePath.isEmpty();
         QCOMPARE(ends, answer != int(Answer::Cancel) && !saveFailed);
     }
 }
@@ -263,7 +304,7 @@ void DocumentCommandsTest::openFailuresLeaveTheText()
     f.commands.Open();
     QCOMPARE(f.pane.text(), QStringLiteral("unsaved"));
     QCOMPARE(f.cd.FileTitle, QStringLiteral("gone.html")); // a confirmed dialog sets the name
-    QCOMPARE(f.messages.shown.size(), 3); // the three questions and nothing else
+    QCOMPARE(f.messages.shown.size(), 3);                  // the three questions and nothing else
 }
 
 void DocumentCommandsTest::saveAndSaveAs()

@@ -187,7 +187,6 @@ void DocumentWindowTest::realSaveDialogSetsTheFileName()
             name->setText(path);
             QTest::keyClick(name, Qt::Key_Return);
         }
-
     });
     QtCommonDialogs dialogs;
     QCOMPARE(dialogs.ShowSave(cd), CommonDialogs::Result::Confirmed);
@@ -215,8 +214,8 @@ void DocumentWindowTest::realPrintDialogFollowsFlags()
             dialog->reject();
         });
         QCOMPARE(printer.ShowPrinter(cd), Printer::Result::Cancelled);
-        QCOMPARE(range, flags == 265 ? QAbstractPrintDialog::Selection
-                                     : QAbstractPrintDialog::AllPages);
+        QCOMPARE(range,
+                 flags == 265 ? QAbstractPrintDialog::Selection : QAbstractPrintDialog::AllPages);
         QVERIFY(!pageRange);
     }
 }

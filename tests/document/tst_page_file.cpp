@@ -49,11 +49,15 @@ void PageFileTest::readLineRules_data()
     QTest::newRow("lone CR becomes CR LF") << QByteArray("a\rb") << "a\r\nb\r\n";
     QTest::newRow("CR at the very end") << QByteArray("a\r") << "a\r\n";
     QTest::newRow("blank lines kept") << QByteArray("\r\n\r\n") << "\r\n\r\n";
-    QTest::newRow("NUL bytes are characters") << QByteArray("a\0b", 3) << QStringLiteral("a") + QChar(0) + QStringLiteral("b\r\n");
+    QTest::newRow("NUL bytes are characters")
+        << QByteArray("a\0b", 3) << QStringLiteral("a") + QChar(0) + QStringLiteral("b\r\n");
     QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9\r\n") << QStringLiteral("caf\u00e9\r\n");
-    QTest::newRow("not UTF-8: Windows-1252") << QByteArray("caf\xe9 \x80\r\n") << QStringLiteral("caf\u00e9 \u20ac\r\n");
-    QTest::newRow("incomplete sequence at the end: Windows-1252") << QByteArray("ok \xc3") << QStringLiteral("ok \u00c3\r\n");
-    QTest::newRow("BOM kept as a character") << QByteArray("\xef\xbb\xbfhi") << QStringLiteral("\ufeffhi\r\n");
+    QTest::newRow("not UTF-8: Windows-1252")
+        << QByteArray("caf\xe9 \x80\r\n") << QStringLiteral("caf\u00e9 \u20ac\r\n");
+    QTest::newRow("incomplete sequence at the end: Windows-1252")
+        << QByteArray("ok \xc3") << QStringLiteral("ok \u00c3\r\n");
+    QTest::newRow("BOM kept as a character")
+        << QByteArray("\xef\xbb\xbfhi") << QStringLiteral("\ufeffhi\r\n");
 }
 
 void PageFileTest::readLineRules()
@@ -76,12 +80,15 @@ void PageFileTest::roundTrip_data()
     // always one more, since saving adds CR LF after the text.
     QTest::newRow("CR LF") << QByteArray("<p>\r\n</p>\r\n") << QByteArray("<p>\r\n</p>\r\n\r\n");
     QTest::newRow("lone LF survives") << QByteArray("a\nb") << QByteArray("a\nb\r\n\r\n");
-    QTest::newRow("lone CR becomes CR LF") << QByteArray("a\rb\r\n") << QByteArray("a\r\nb\r\n\r\n");
+    QTest::newRow("lone CR becomes CR LF")
+        << QByteArray("a\rb\r\n") << QByteArray("a\r\nb\r\n\r\n");
     QTest::newRow("empty") << QByteArray() << QByteArray("\r\n");
     QTest::newRow("NUL bytes") << QByteArray("\0x\0", 3) << QByteArray("\0x\0\r\n\r\n", 7);
     QTest::newRow("UTF-8") << QByteArray("\xe2\x82\xac\r\n") << QByteArray("\xe2\x82\xac\r\n\r\n");
-    QTest::newRow("Windows-1252 stays Windows-1252") << QByteArray("\x80\xe9\x81\x9d\r\n") << QByteArray("\x80\xe9\x81\x9d\r\n\r\n");
-    QTest::newRow("UTF-8 BOM") << QByteArray("\xef\xbb\xbfx\r\n") << QByteArray("\xef\xbb\xbfx\r\n\r\n");
+    QTest::newRow("Windows-1252 stays Windows-1252")
+        << QByteArray("\x80\xe9\x81\x9d\r\n") << QByteArray("\x80\xe9\x81\x9d\r\n\r\n");
+    QTest::newRow("UTF-8 BOM") << QByteArray("\xef\xbb\xbfx\r\n")
+                               << QByteArray("\xef\xbb\xbfx\r\n\r\n");
 }
 
 void PageFileTest::roundTrip()
@@ -151,9 +158,9 @@ void PageFileTest::fullDisk()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LARKSPIRE_FULL_DISK_CHILD"), QStringLiteral("1"));
     child.setProcessEnvironment(env);
-    child.start(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("--propagation"),
-                                            QStringLiteral("private"), self,
-                                            QStringLiteral("fullDiskInNamespace")});
+    child.start(QStringLiteral("unshare"),
+                {QStringLiteral("-m"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                 self, QStringLiteral("fullDiskInNamespace")});
     QVERIFY(child.waitForFinished(60000));
     const QByteArray out = child.readAllStandardOutput() + child.readAllStandardError();
     if (out.contains("SKIP") || (child.exitCode() != 0 && out.contains("unshare")))
@@ -175,7 +182,8 @@ void PageFileTest::fullDiskInNamespace()
     const QByteArray old(20000, 'o');
     writeBytes(path, old);
     QString error;
-    const bool written = PageFile::WriteTextFile(path, QString(60000, u'n'), CodePage::Utf8, &error);
+    const bool written =
+        PageFile::WriteTextFile(path, QString(60000, u'n'), CodePage::Utf8, &error);
     const QByteArray after = readBytes(path);
     QProcess::execute(QStringLiteral("umount"), {dir.path()});
     QVERIFY(!written);

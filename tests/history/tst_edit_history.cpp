@@ -137,12 +137,18 @@ void EditHistoryTest::limitRule_data()
     QTest::addColumn<int>("limit");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
-    QTest::newRow("at the limit: oldest goes") << 3 << "A B C" << "B C D";
-    QTest::newRow("below the limit") << 3 << "A B" << "A B D";
-    QTest::newRow("above the limit after redo: nothing goes") << 3 << "A B C E" << "A B C E D";
-    QTest::newRow("limit 1") << 1 << "A" << "D";
-    QTest::newRow("limit 0 keeps nothing") << 0 << "" << "";
-    QTest::newRow("negative limit keeps nothing") << -5 << "" << "";
+    QTest::newRow("at the limit: oldest goes") << 3 << "A B C"
+                                               << "B C D";
+    QTest::newRow("below the limit") << 3 << "A B"
+                                     << "A B D";
+    QTest::newRow("above the limit after redo: nothing goes") << 3 << "A B C E"
+                                                              << "A B C E D";
+    QTest::newRow("limit 1") << 1 << "A"
+                             << "D";
+    QTest::newRow("limit 0 keeps nothing") << 0 << ""
+                                           << "";
+    QTest::newRow("negative limit keeps nothing") << -5 << ""
+                                                  << "";
 }
 
 void EditHistoryTest::limitRule()
@@ -283,8 +289,12 @@ void EditHistoryTest::randomEditsUndoAndRedoExactly()
             const int len = int(r.pane.text().size());
             r.pane.setSelStart(rng.bounded(len + 1));
             switch (rng.bounded(8)) {
-            case 0: r.type(QStringLiteral("ab")); break;
-            case 1: r.type(QStringLiteral("\r\n")); break;
+            case 0:
+                r.type(QStringLiteral("ab"));
+                break;
+            case 1:
+                r.type(QStringLiteral("\r\n"));
+                break;
             case 2:
                 if (r.pane.selStart() > 0)
                     r.backspace();
@@ -297,7 +307,9 @@ void EditHistoryTest::randomEditsUndoAndRedoExactly()
                 r.pane.setSelLength(rng.bounded(5));
                 menu.Cut();
                 break;
-            case 5: menu.Paste(); break;
+            case 5:
+                menu.Paste();
+                break;
             case 6:
                 r.pane.setSelLength(rng.bounded(4));
                 r.pane.markNextEdit(2);

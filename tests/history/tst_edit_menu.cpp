@@ -24,7 +24,12 @@ struct Fixture
     }
 };
 
-enum Command { Cut = 3, Copy = 4, Paste = 5 };
+enum Command
+{
+    Cut = 3,
+    Copy = 4,
+    Paste = 5
+};
 
 } // namespace
 
@@ -52,15 +57,24 @@ void EditMenuTest::clipboardCommands_data()
     QTest::addColumn<QString>("clipboardAfter");
     QTest::addColumn<bool>("message");
 
-    QTest::newRow("copy a selection") << int(Copy) << 2 << 3 << "old" << "a <b> c" << 2 << "<b>" << false;
-    QTest::newRow("copy nothing: clipboard emptied") << int(Copy) << 2 << 0 << "old" << "a <b> c" << 2 << "" << true;
-    QTest::newRow("cut a selection") << int(Cut) << 2 << 3 << "old" << "a  c" << 2 << "<b>" << false;
-    QTest::newRow("cut nothing: clipboard emptied") << int(Cut) << 2 << 0 << "old" << "a <b> c" << 2 << "" << true;
-    QTest::newRow("cut a line end whole") << int(Cut) << 4 << 4 << "old" << "a <bc" << 4 << ">\r\n " << false;
-    QTest::newRow("paste over a selection") << int(Paste) << 2 << 3 << "<i>" << "a <i> c" << 5 << "<i>" << false;
-    QTest::newRow("paste at the caret") << int(Paste) << 0 << 0 << "<i>" << "<i>a <b> c" << 3 << "<i>" << false;
-    QTest::newRow("paste empty removes the selection") << int(Paste) << 2 << 3 << "" << "a  c" << 2 << "" << false;
-    QTest::newRow("paste empty, nothing selected") << int(Paste) << 1 << 0 << "" << "a <b> c" << 1 << "" << false;
+    QTest::newRow("copy a selection") << int(Copy) << 2 << 3 << "old"
+                                      << "a <b> c" << 2 << "<b>" << false;
+    QTest::newRow("copy nothing: clipboard emptied") << int(Copy) << 2 << 0 << "old"
+                                                     << "a <b> c" << 2 << "" << true;
+    QTest::newRow("cut a selection") << int(Cut) << 2 << 3 << "old"
+                                     << "a  c" << 2 << "<b>" << false;
+    QTest::newRow("cut nothing: clipboard emptied") << int(Cut) << 2 << 0 << "old"
+                                                    << "a <b> c" << 2 << "" << true;
+    QTest::newRow("cut a line end whole") << int(Cut) << 4 << 4 << "old"
+                                          << "a <bc" << 4 << ">\r\n " << false;
+    QTest::newRow("paste over a selection") << int(Paste) << 2 << 3 << "<i>"
+                                            << "a <i> c" << 5 << "<i>" << false;
+    QTest::newRow("paste at the caret") << int(Paste) << 0 << 0 << "<i>"
+                                        << "<i>a <b> c" << 3 << "<i>" << false;
+    QTest::newRow("paste empty removes the selection") << int(Paste) << 2 << 3 << ""
+                                                       << "a  c" << 2 << "" << false;
+    QTest::newRow("paste empty, nothing selected") << int(Paste) << 1 << 0 << ""
+                                                   << "a <b> c" << 1 << "" << false;
 }
 
 void EditMenuTest::clipboardCommands()
@@ -70,8 +84,8 @@ void EditMenuTest::clipboardCommands()
     QFETCH(int, selLength);
     QFETCH(QString, clipboardBefore);
     QFETCH(bool, message);
-    const QString doc = command == Cut && selStart == 4 ? QStringLiteral("a <b>\r\n c")
-                                                         : QStringLiteral("a <b> c");
+    const QString doc =
+        command == Cut && selStart == 4 ? QStringLiteral("a <b>\r\n c") : QStringLiteral("a <b> c");
     Fixture f(doc, selStart, selLength);
     f.clipboard.contents = clipboardBefore;
     f.menu.mnuEditItem_Click(command);
@@ -94,11 +108,16 @@ void EditMenuTest::pasteBringsLineEndsToCrLf_data()
 {
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QString>("pasted");
-    QTest::newRow("LF") << "a\nb\n" << "a\r\nb\r\n";
-    QTest::newRow("CR LF kept") << "a\r\nb" << "a\r\nb";
-    QTest::newRow("lone CR") << "a\rb" << "a\r\nb";
-    QTest::newRow("mixed") << "\n\r\n\r" << "\r\n\r\n\r\n";
-    QTest::newRow("no line ends") << "plain" << "plain";
+    QTest::newRow("LF") << "a\nb\n"
+                        << "a\r\nb\r\n";
+    QTest::newRow("CR LF kept") << "a\r\nb"
+                                << "a\r\nb";
+    QTest::newRow("lone CR") << "a\rb"
+                             << "a\r\nb";
+    QTest::newRow("mixed") << "\n\r\n\r"
+                           << "\r\n\r\n\r\n";
+    QTest::newRow("no line ends") << "plain"
+                                  << "plain";
 }
 
 void EditMenuTest::pasteBringsLineEndsToCrLf()

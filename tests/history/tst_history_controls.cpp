@@ -140,25 +140,39 @@ void HistoryControlsTest::randomKeysUndoToTheStart()
     Window w(first);
     w.main.history().lUndoLimit = 1000000;
     QRandomGenerator rng(777);
-    const Qt::Key moves[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home,
-                             Qt::Key_End};
+    const Qt::Key moves[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,
+                             Qt::Key_Down, Qt::Key_Home,  Qt::Key_End};
     for (int step = 0; step < 400; ++step) {
         switch (rng.bounded(9)) {
-        case 0: QTest::keyClicks(&w.edit(), QStringLiteral("ab")); break;
-        case 1: QTest::keyClick(&w.edit(), Qt::Key_Return); break;
-        case 2: QTest::keyClick(&w.edit(), Qt::Key_Backspace); break;
-        case 3: QTest::keyClick(&w.edit(), Qt::Key_Delete); break;
-        case 4: QTest::keyClick(&w.edit(), moves[rng.bounded(6)]); break;
+        case 0:
+            QTest::keyClicks(&w.edit(), QStringLiteral("ab"));
+            break;
+        case 1:
+            QTest::keyClick(&w.edit(), Qt::Key_Return);
+            break;
+        case 2:
+            QTest::keyClick(&w.edit(), Qt::Key_Backspace);
+            break;
+        case 3:
+            QTest::keyClick(&w.edit(), Qt::Key_Delete);
+            break;
+        case 4:
+            QTest::keyClick(&w.edit(), moves[rng.bounded(6)]);
+            break;
         case 5:
             QTest::keyClick(&w.edit(), Qt::Key_Right, Qt::ShiftModifier);
             QTest::keyClick(&w.edit(), Qt::Key_X, Qt::ControlModifier); // Cut
             break;
-        case 6: QTest::keyClick(&w.edit(), Qt::Key_V, Qt::ControlModifier); break;
+        case 6:
+            QTest::keyClick(&w.edit(), Qt::Key_V, Qt::ControlModifier);
+            break;
         case 7:
             QTest::keyClick(&w.edit(), Qt::Key_Left, Qt::ShiftModifier);
             QTest::keyClicks(&w.edit(), QStringLiteral("q")); // typing over a selection
             break;
-        default: QTest::keyClick(&w.edit(), Qt::Key_Return, Qt::ShiftModifier); break;
+        default:
+            QTest::keyClick(&w.edit(), Qt::Key_Return, Qt::ShiftModifier);
+            break;
         }
     }
     const QString last = w.main.txtWrite().text();

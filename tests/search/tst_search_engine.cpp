@@ -52,23 +52,34 @@ void SearchEngineTest::find_data()
     QTest::addColumn<bool>("matchCase");
     QTest::addColumn<QString>("positions");
 
-    QTest::newRow("[Cat] [cat]: from 2, then wraps") << "Cat cat" << 0 << "cat" << false << false << "5,1,5";
-    QTest::newRow("Cat [cat], match case: 5 again after a wrap") << "Cat cat" << 0 << "cat" << false << true << "5,5,5";
+    QTest::newRow("[Cat] [cat]: from 2, then wraps")
+        << "Cat cat" << 0 << "cat" << false << false << "5,1,5";
+    QTest::newRow("Cat [cat], match case: 5 again after a wrap")
+        << "Cat cat" << 0 << "cat" << false << true << "5,5,5";
     QTest::newRow("a[a]a a, overlapping") << "aaaa" << 0 << "aa" << false << false << "2,3,1,2,3";
-    QTest::newRow("foo_bar [foo]: underscore is a word char") << "foo_bar foo" << 0 << "foo" << true << false << "9,9";
+    QTest::newRow("foo_bar [foo]: underscore is a word char")
+        << "foo_bar foo" << 0 << "foo" << true << false << "9,9";
     QTest::newRow("x.[foo],") << "x.foo," << 0 << "foo" << true << false << "3,3";
     QTest::newRow("foo9: not a whole word") << "foo9" << 0 << "foo" << true << false << "0";
-    QTest::newRow("[foo]\u00e9: 128 and above separate") << QStringLiteral("foo\u00e9") << 0 << "foo" << true << false << "1";
-    QTest::newRow("foo + control code 0x10 is a word") << QStringLiteral("foo\x10") << 0 << "foo" << true << false << "0";
-    QTest::newRow("foo + DEL is a word") << QStringLiteral("foo\x7f") << 0 << "foo" << true << false << "0";
+    QTest::newRow("[foo]\u00e9: 128 and above separate")
+        << QStringLiteral("foo\u00e9") << 0 << "foo" << true << false << "1";
+    QTest::newRow("foo + control code 0x10 is a word")
+        << QStringLiteral("foo\x10") << 0 << "foo" << true << false << "0";
+    QTest::newRow("foo + DEL is a word")
+        << QStringLiteral("foo\x7f") << 0 << "foo" << true << false << "0";
     QTest::newRow("ab / b whole word: not found") << "ab" << 0 << "b" << true << false << "0";
     QTest::newRow("ab / b") << "ab" << 0 << "b" << false << false << "2";
     QTest::newRow("empty document") << "" << 0 << "x" << false << false << "0,0";
-    QTest::newRow("caret at the end searches from the top") << "cat cat" << 7 << "cat" << false << false << "1,5";
-    QTest::newRow("match at 1 reached after the wrap") << "cat cat" << 0 << "cat" << false << false << "5,1";
-    QTest::newRow("whole word at both ends of the text") << "foo bar foo" << 0 << "foo" << true << false << "9,1";
-    QTest::newRow("lower-casing keeps positions (\u0130)") << QStringLiteral("\u0130x CAT") << 0 << "cat" << false << false << "4";
-    QTest::newRow("search text upper case, match case off") << "a Cat" << 0 << "CAT" << false << false << "3";
+    QTest::newRow("caret at the end searches from the top")
+        << "cat cat" << 7 << "cat" << false << false << "1,5";
+    QTest::newRow("match at 1 reached after the wrap")
+        << "cat cat" << 0 << "cat" << false << false << "5,1";
+    QTest::newRow("whole word at both ends of the text")
+        << "foo bar foo" << 0 << "foo" << true << false << "9,1";
+    QTest::newRow("lower-casing keeps positions (\u0130)")
+        << QStringLiteral("\u0130x CAT") << 0 << "cat" << false << false << "4";
+    QTest::newRow("search text upper case, match case off")
+        << "a Cat" << 0 << "CAT" << false << false << "3";
     QTest::newRow("not found at all") << "abc" << 1 << "zz" << false << false << "0";
     QTest::newRow("across a line end") << "ab\r\ncd" << 0 << "b\r\nc" << false << false << "2";
 }
@@ -157,12 +168,19 @@ void SearchEngineTest::replace_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("selectedAt"); // 1-based, 0 for "Not found!"
 
-    QTest::newRow("[cat] -> con[cat]enate") << "cat" << 0 << 3 << "cat" << "concatenate" << 1 << "concatenate" << 4;
-    QTest::newRow("again: replaces that one in turn") << "cat" << 0 << 3 << "cat" << "concatenate" << 2 << "conconcatenateenate" << 7;
-    QTest::newRow("[ab]abab, empty replacement") << "ababab" << 0 << 2 << "ab" << "" << 1 << "abab" << 3;
-    QTest::newRow("nothing selected inserts at the caret") << "x cat" << 0 << 0 << "cat" << "Y" << 1 << "Yx cat" << 4;
-    QTest::newRow("a selection that is not a match") << "hello cat" << 0 << 5 << "cat" << "bye" << 1 << "bye cat" << 5;
-    QTest::newRow("no match left: replacement stays") << "dog" << 0 << 3 << "dog" << "cat" << 1 << "cat" << 0;
+    QTest::newRow("[cat] -> con[cat]enate") << "cat" << 0 << 3 << "cat"
+                                            << "concatenate" << 1 << "concatenate" << 4;
+    QTest::newRow("again: replaces that one in turn")
+        << "cat" << 0 << 3 << "cat"
+        << "concatenate" << 2 << "conconcatenateenate" << 7;
+    QTest::newRow("[ab]abab, empty replacement") << "ababab" << 0 << 2 << "ab"
+                                                 << "" << 1 << "abab" << 3;
+    QTest::newRow("nothing selected inserts at the caret") << "x cat" << 0 << 0 << "cat"
+                                                           << "Y" << 1 << "Yx cat" << 4;
+    QTest::newRow("a selection that is not a match") << "hello cat" << 0 << 5 << "cat"
+                                                     << "bye" << 1 << "bye cat" << 5;
+    QTest::newRow("no match left: replacement stays") << "dog" << 0 << 3 << "dog"
+                                                      << "cat" << 1 << "cat" << 0;
 }
 
 void SearchEngineTest::replace()

@@ -3,8 +3,8 @@
 #include "FakeClipboard.h"
 #include "FakeCommonDialogs.h"
 #include "FakeMessageBoxes.h"
-#include "FakePrinter.h"
 #include "FakePreviewWidget.h"
+#include "FakePrinter.h"
 #include "FakeSettings.h"
 #include "about/RegistryHive.h"
 #include "platform/Launcher.h"
@@ -39,7 +39,14 @@ struct TestPlatform
     RegistryHive registry;
     FakeLauncher launcher;
     FakePreviewWidget *preview = nullptr;
-    Platform platform{settings, messages, clipboard, dialogs, printer, registry, launcher, [this](QWidget *parent) {
+    Platform platform{settings,
+                      messages,
+                      clipboard,
+                      dialogs,
+                      printer,
+                      registry,
+                      launcher,
+                      [this](QWidget *parent) {
                           preview = new FakePreviewWidget(parent);
                           return preview;
                       }};
