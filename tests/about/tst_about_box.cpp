@@ -1,4 +1,4 @@
-#include "TestPlatform.h"
+#include "TestWindow.h"
 #include "about/frmAbout.h"
 #include "app/LivePreview.h"
 #include "app/PlainTextPane.h"
@@ -14,20 +14,9 @@
 
 namespace {
 
-struct Window : TestPlatform
+struct Window : TestWindow
 {
-    QTemporaryDir dir;
-    frmMain main{platform, dir.path() + QStringLiteral("/larkspire")};
-    Window()
-    {
-        main.show();
-        (void)QTest::qWaitForWindowExposed(&main);
-    }
-    QByteArray previewBytes() const
-    {
-        QFile f(main.previewFile().path());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    Window() { showAndWait(); }
 };
 
 } // namespace

@@ -1,26 +1,12 @@
+#include "FakeLauncher.h"
 #include "FakeMessageBoxes.h"
 #include "about/RegistryHive.h"
 #include "about/SysInfo.h"
-#include "platform/Launcher.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-class RecordingLauncher : public Launcher
-{
-public:
-    QStringList started;
-    QStringList files;
-    bool fails = false;
-    bool startProgram(const QString &commandLine) override
-    {
-        started << commandLine;
-        return !fails && !commandLine.isEmpty();
-    }
-    bool isFile(const QString &path) const override { return files.contains(path); }
-};
 
 const QString kKey = QStringLiteral("SOFTWARE\\Larkspire\\Test");
 
@@ -74,7 +60,7 @@ void SysInfoTest::getKeyValue()
     RegistryHive hive;
     if (!value.isEmpty())
         hive.loadText(QStringLiteral("[HKEY_LOCAL_MACHINE\\%1]\n%2\n").arg(kKey, value));
-    RecordingLauncher launcher;
+    FakeLauncher launcher;
     FakeMessageBoxes messages;
     SysInfo sysInfo(hive, launcher, messages);
     QString keyVal = value.contains(QStringLiteral("dword")) ? QString() : QStringLiteral("entry");
@@ -86,7 +72,7 @@ void SysInfoTest::emptyDataRaises()
 {
     RegistryHive hive;
     hive.loadText(QStringLiteral("[HKEY_LOCAL_MACHINE\\%1]\n\"V\"=hex(1):\n").arg(kKey));
-    RecordingLauncher launcher;
+    FakeLauncher launcher;
     FakeMessageBoxes messages;
     SysInfo sysInfo(hive, launcher, messages);
     QString keyVal;
@@ -167,7 +153,7 @@ void SysInfoTest::startSysInfo()
     QFETCH(bool, message);
     RegistryHive registry;
     registry.loadText(hive);
-    RecordingLauncher launcher;
+    FakeLauncher launcher;
     launcher.files = files;
     launcher.fails = fails;
     FakeMessageBoxes messages;

@@ -1,4 +1,4 @@
-#include "TestPlatform.h"
+#include "TestWindow.h"
 #include "app/LivePreview.h"
 #include "app/PlainTextPane.h"
 #include "app/frmMain.h"
@@ -25,21 +25,9 @@ using Answer = MessageBoxes::Answer;
 
 namespace {
 
-struct Window : TestPlatform
+struct Window : TestWindow
 {
-    QTemporaryDir dir;
-    frmMain main{platform, dir.path() + QStringLiteral("/larkspire")};
-
-    Window()
-    {
-        main.show();
-        (void)QTest::qWaitForWindowExposed(&main);
-    }
-    QByteArray previewBytes() const
-    {
-        QFile f(main.previewFile().path());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    Window() { showAndWait(); }
 };
 
 // Runs action on the next modal dialog of type T once it is up; gives up after 10 s.

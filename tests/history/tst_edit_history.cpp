@@ -1,6 +1,7 @@
 #include "FakeBrowserView.h"
 #include "FakeClipboard.h"
 #include "FakeMessageBoxes.h"
+#include "Records.h"
 #include "app/BufferPane.h"
 #include "app/LivePreview.h"
 #include "app/PreviewFile.h"
@@ -13,16 +14,6 @@
 #include <QTest>
 
 namespace {
-
-std::shared_ptr<clsUndo> record(const QString &add, const QString &del, qsizetype start, int kind)
-{
-    auto r = std::make_shared<clsUndo>();
-    r->sAddText = add;
-    r->sDelText = del;
-    r->lStart = start;
-    r->ModifyType = kind;
-    return r;
-}
 
 QString names(const UndoStack &stack)
 {

@@ -1,4 +1,5 @@
-#include "TestPlatform.h"
+#include "Records.h"
+#include "TestWindow.h"
 #include "app/PlainTextPane.h"
 #include "app/frmMain.h"
 #include "history/EditHistory.h"
@@ -13,11 +14,8 @@
 
 namespace {
 
-struct Window : TestPlatform
+struct Window : TestWindow
 {
-    QTemporaryDir dir;
-    frmMain main{platform, dir.path() + QStringLiteral("/larkspire")};
-
     explicit Window(const QString &text = QString())
     {
         main.txtWrite().setText(text);
@@ -36,16 +34,6 @@ struct Window : TestPlatform
         return out;
     }
 };
-
-std::shared_ptr<clsUndo> record(const QString &add, const QString &del, qsizetype start, int kind)
-{
-    auto r = std::make_shared<clsUndo>();
-    r->sAddText = add;
-    r->sDelText = del;
-    r->lStart = start;
-    r->ModifyType = kind;
-    return r;
-}
 
 } // namespace
 

@@ -1,4 +1,4 @@
-#include "TestPlatform.h"
+#include "TestWindow.h"
 #include "app/PlainTextPane.h"
 #include "app/frmMain.h"
 #include "platform/Platform.h"
@@ -12,11 +12,8 @@
 
 namespace {
 
-struct Window : TestPlatform
+struct Window : TestWindow
 {
-    QTemporaryDir dir;
-    frmMain main{platform, dir.path() + QStringLiteral("/larkspire")};
-
     explicit Window(const QString &text)
     {
         main.txtWrite().setText(text);

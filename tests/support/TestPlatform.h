@@ -2,30 +2,13 @@
 
 #include "FakeClipboard.h"
 #include "FakeCommonDialogs.h"
+#include "FakeLauncher.h"
 #include "FakeMessageBoxes.h"
 #include "FakePreviewWidget.h"
 #include "FakePrinter.h"
 #include "FakeSettings.h"
 #include "about/RegistryHive.h"
-#include "platform/Launcher.h"
 #include "platform/Platform.h"
-
-#include <QStringList>
-
-// Records the programs it is asked to start; the files it knows are "there".
-class FakeLauncher : public Launcher
-{
-public:
-    QStringList started;
-    QStringList files;
-    bool fails = false;
-    bool startProgram(const QString &commandLine) override
-    {
-        started << commandLine;
-        return !fails && !commandLine.isEmpty();
-    }
-    bool isFile(const QString &path) const override { return files.contains(path); }
-};
 
 // Every platform service as a scripted fake; the preview records its calls unless a test
 // hands in a real one.

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "TestPlatform.h"
+#include "app/frmMain.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The main window over the scripted fakes, its preview file in a private temporary folder.
+struct TestWindow : TestPlatform
+{
+    QTemporaryDir dir;
+    frmMain main{platform, dir.path() + QStringLiteral("/larkspire")};
+
+    void showAndWait()
+    {
+        main.show();
+        (void)QTest::qWaitForWindowExposed(&main);
+    }
+    QByteArray previewBytes() const
+    {
+        QFile f(main.previewFile().path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+};
