@@ -7,15 +7,13 @@
 
 // Texts of the About box that the user sees.
 namespace AboutTexts {
+using AppTexts::appTitle;
+
 inline QString tr(const char *text)
 {
     return QCoreApplication::translate("frmAbout", text);
 }
 
-inline QString appTitle()
-{
-    return QStringLiteral("Larkspire");
-}
 inline QString caption()
 {
     return tr("About ") + appTitle();

@@ -1,19 +1,19 @@
 #pragma once
 
+#include "app/AppTexts.h"
+
 #include <QCoreApplication>
 #include <QString>
 
 // Texts of the document commands that the user sees.
 namespace DocumentTexts {
+using AppTexts::appTitle;
+
 inline QString tr(const char *text)
 {
     return QCoreApplication::translate("frmMain", text);
 }
 
-inline QString appTitle()
-{
-    return QStringLiteral("Larkspire");
-}
 inline QString newFileQuestion()
 {
     return tr("Changes made to the file you are currently working on will be lost. Do you "

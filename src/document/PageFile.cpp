@@ -10,25 +10,18 @@ namespace {
 
 // True when a CR that is not the last character is not followed by LF. Branch-free, so
 // the compiler turns it into vector code.
-template <typename Char> bool hasLoneCr(const Char *s, qsizetype n)
+bool hasLoneCr(const unsigned char *s, qsizetype n)
 {
-    // The flag has the width of a character, so the vector code stays narrow.
-    Char lone = 0;
+    // A byte-wide flag keeps the vector code narrow.
+    unsigned char lone = 0;
     for (qsizetype i = 0; i + 1 < n; ++i)
-        lone |= Char(s[i] == Char('\r')) & Char(s[i + 1] != Char('\n'));
+        lone |= (s[i] == '\r') & (s[i + 1] != '\n');
     return lone != 0;
 }
 
-} // namespace
-
-namespace PageFile {
-
-QString toLines(const QString &decoded)
-{
-    return toLines(decoded,
-                   hasLoneCr(reinterpret_cast<const char16_t *>(decoded.utf16()), decoded.size()));
-}
-
+// The line rules: CR or CR LF ends a line, a lone LF is an ordinary character, and every
+// line comes back followed by CR LF. loneCr tells whether some CR other than the last
+// character is not followed by LF.
 QString toLines(const QString &decoded, bool loneCr)
 {
     const qsizetype n = decoded.size();
@@ -58,6 +51,10 @@ QString toLines(const QString &decoded, bool loneCr)
         out += u"\r\n";
     return out;
 }
+
+} // namespace
+
+namespace PageFile {
 
 std::optional<Loaded> ReadTextFile(const QString &sPath, QString *error)
 {

@@ -20,11 +20,6 @@ struct Loaded
 // when the file cannot be opened or read.
 std::optional<Loaded> ReadTextFile(const QString &sPath, QString *error);
 
-// The line rules applied to decoded text; loneCr tells whether some CR other than the
-// last character is not followed by LF.
-QString toLines(const QString &decoded);
-QString toLines(const QString &decoded, bool loneCr);
-
 // Writes text and CR LF through a save file, so a failed save leaves the old file whole.
 bool WriteTextFile(const QString &sPath, const QString &text, CodePage codePage, QString *error);
 

@@ -1,19 +1,19 @@
 #pragma once
 
+#include "app/AppTexts.h"
+
 #include <QCoreApplication>
 #include <QString>
 
 // Texts of the edit history and the Edit menu that the user sees.
 namespace HistoryTexts {
+using AppTexts::appTitle;
+
 inline QString tr(const char *text)
 {
     return QCoreApplication::translate("frmMain", text);
 }
 
-inline QString appTitle()
-{
-    return QStringLiteral("Larkspire");
-}
 inline QString notSelected()
 {
     return tr("You have not selected any text.");

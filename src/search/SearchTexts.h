@@ -1,19 +1,19 @@
 #pragma once
 
+#include "app/AppTexts.h"
+
 #include <QCoreApplication>
 #include <QString>
 
 // Texts of the search dialogs that the user sees.
 namespace SearchTexts {
+using AppTexts::appTitle;
+
 inline QString tr(const char *text)
 {
     return QCoreApplication::translate("Search", text);
 }
 
-inline QString appTitle()
-{
-    return QStringLiteral("Larkspire");
-}
 inline QString notFound()
 {
     return tr("Not found!");

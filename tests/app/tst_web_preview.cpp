@@ -42,20 +42,9 @@ void WebPreviewTest::previewRendersThePageAndFollowsEdits()
 {
     QTemporaryDir dir;
     TestPlatform fakes;
-    WebEnginePreview *preview = nullptr;
-    Platform platform{fakes.settings,
-                      fakes.messages,
-                      fakes.clipboard,
-                      fakes.dialogs,
-                      fakes.printer,
-                      fakes.registry,
-                      fakes.launcher,
-                      [&](QWidget *parent) {
-                          preview = new WebEnginePreview(parent);
-                          return preview;
-                      }};
-    auto window = std::make_unique<frmMain>(platform, dir.path() + QStringLiteral("/larkspire"));
-    QWebEnginePage *page = preview->view()->page();
+    auto window =
+        std::make_unique<frmMain>(fakes.withWebEngine, dir.path() + QStringLiteral("/larkspire"));
+    QWebEnginePage *page = fakes.webPreview->view()->page();
     QSignalSpy loaded(page, &QWebEnginePage::loadFinished);
     window->show();
     QVERIFY(loaded.wait(30000));

@@ -60,18 +60,6 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     const QString scratch = dir.path() + QStringLiteral("/floor.html");
     TestPlatform fakes;
-    WebEnginePreview *preview = nullptr;
-    Platform platform{fakes.settings,
-                      fakes.messages,
-                      fakes.clipboard,
-                      fakes.dialogs,
-                      fakes.printer,
-                      fakes.registry,
-                      fakes.launcher,
-                      [&](QWidget *parent) {
-                          preview = new WebEnginePreview(parent);
-                          return preview;
-                      }};
 
     {
         // Warm the browser engine up so neither start-up pays for its first start.
@@ -87,9 +75,10 @@ int main(int argc, char *argv[])
     for (int i = 0; i < 5; ++i) {
         std::unique_ptr<frmMain> window;
         ours.push_back(loadTime([&] {
-            window = std::make_unique<frmMain>(platform, dir.path() + QStringLiteral("/run"));
+            window =
+                std::make_unique<frmMain>(fakes.withWebEngine, dir.path() + QStringLiteral("/run"));
             window->show();
-            return preview->view()->page();
+            return fakes.webPreview->view()->page();
         }));
         QFile::remove(initial.fileName());
         QFile::copy(window->previewFile().path(), initial.fileName());
@@ -107,7 +96,7 @@ int main(int argc, char *argv[])
     std::sort(floor.begin(), floor.end());
     bench::report("startup_preview", ours[2], floor[2]);
 
-    frmMain window(platform, dir.path() + QStringLiteral("/run"));
+    frmMain window(fakes.withWebEngine, dir.path() + QStringLiteral("/run"));
     window.show();
     keystroke("keystroke_autoupdate_100KB", 100 * 1024, window, scratch);
     keystroke("keystroke_autoupdate_1MB", 1024 * 1024, window, scratch);

@@ -9,6 +9,7 @@
 #include "FakeSettings.h"
 #include "about/RegistryHive.h"
 #include "platform/Platform.h"
+#include "platform/WebEnginePreview.h"
 
 // Every platform service as a scripted fake; the preview records its calls unless a test
 // hands in a real one.
@@ -33,4 +34,17 @@ struct TestPlatform
                           preview = new FakePreviewWidget(parent);
                           return preview;
                       }};
+    // The same fakes with the real browser view.
+    WebEnginePreview *webPreview = nullptr;
+    Platform withWebEngine{settings,
+                           messages,
+                           clipboard,
+                           dialogs,
+                           printer,
+                           registry,
+                           launcher,
+                           [this](QWidget *parent) {
+                               webPreview = new WebEnginePreview(parent);
+                               return webPreview;
+                           }};
 };
