@@ -23,28 +23,21 @@ struct TestPlatform
     RegistryHive registry;
     FakeLauncher launcher;
     FakePreviewWidget *preview = nullptr;
-    Platform platform{settings,
-                      messages,
-                      clipboard,
-                      dialogs,
-                      printer,
-                      registry,
-                      launcher,
-                      [this](QWidget *parent) {
-                          preview = new FakePreviewWidget(parent);
-                          return preview;
-                      }};
+    Platform platform = with([this](QWidget *parent) {
+        preview = new FakePreviewWidget(parent);
+        return preview;
+    });
     // The same fakes with the real browser view.
     WebEnginePreview *webPreview = nullptr;
-    Platform withWebEngine{settings,
-                           messages,
-                           clipboard,
-                           dialogs,
-                           printer,
-                           registry,
-                           launcher,
-                           [this](QWidget *parent) {
-                               webPreview = new WebEnginePreview(parent);
-                               return webPreview;
-                           }};
+    Platform withWebEngine = with([this](QWidget *parent) {
+        webPreview = new WebEnginePreview(parent);
+        return webPreview;
+    });
+
+private:
+    Platform with(std::function<PreviewWidget *(QWidget *)> makePreview)
+    {
+        return {settings, messages, clipboard, dialogs,
+                printer,  registry, launcher,  std::move(makePreview)};
+    }
 };
