@@ -90,6 +90,12 @@ frmMain::frmMain(Platform &platform, const QString &previewFolder, QWidget *pare
         std::make_unique<FontColourCommands>(CmDialog, platform.dialogs, *m_txtWriteWidget);
     m_sysInfo = std::make_unique<SysInfo>(platform.registry, platform.launcher, platform.messages);
     m_recorder = new EditRecorder(*m_txtWrite, m_history, this);
+    // Undoing a whole-page command restores which file the page is, with its text.
+    connect(m_document, &DocumentCommands::pageReplacing, m_recorder,
+            &EditRecorder::setNextIdentity);
+    m_history.restoreIdentity = [this](const QVariant &identity) {
+        m_document->restoreIdentity(identity);
+    };
     m_historyControls =
         new HistoryControls(m_history, *m_txtWrite, cmdUndo, cmdRedo, cboUndo, cboRedo, this);
     m_history.refreshControls = [this] { m_historyControls->RefreshHistoryControls(); };

@@ -8,14 +8,36 @@
 #include "platform/CommonDialogs.h"
 #include "platform/Printer.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
 
-// Ends the running command; caught at its boundary.
+// Ends the running command; caught at its boundary, which shows the message when there
+// is one (a command the user cancelled has none).
 struct CommandFailed
 {
+    QString message;
 };
+
+// A path as the user knows it: their home folder as "~".
+QString displayPath(const QString &path)
+{
+    const QString native = QDir::toNativeSeparators(path);
+    const QString home = QDir::toNativeSeparators(QDir::homePath());
+    if (!home.isEmpty() && home != QStringLiteral("/") && native.startsWith(home + u'/'))
+        return u'~' + native.mid(home.size());
+    return native;
+}
+
+// The system's reason as the middle of a sentence.
+QString asReason(QString reason)
+{
+    reason = reason.trimmed();
+    while (reason.endsWith(u'.'))
+        reason.chop(1);
+    return reason.isEmpty() ? QStringLiteral("Unknown error") : reason;
+}
 
 using Buttons = MessageBoxes::Buttons;
 using Icon = MessageBoxes::Icon;
@@ -32,12 +54,41 @@ DocumentCommands::DocumentCommands(SourcePane &txtWrite, CommonDialog &cmDialog,
 
 bool DocumentCommands::command(const std::function<void()> &body)
 {
+    bool ok = true;
     try {
         body();
-        return true;
-    } catch (const CommandFailed &) {
-        return false;
+    } catch (const CommandFailed &failed) {
+        ok = false;
+        noteFileName();
+        if (!failed.message.isEmpty())
+            m_messages.show(failed.message, DocumentTexts::appTitle(), Buttons::Ok, Icon::Warning);
     }
+    noteFileName();
+    return ok;
+}
+
+PageIdentity DocumentCommands::identity() const
+{
+    return {m_cd.FileName, m_cd.FileTitle, m_codePage};
+}
+
+void DocumentCommands::restoreIdentity(const QVariant &identity)
+{
+    if (!identity.canConvert<PageIdentity>())
+        return;
+    const auto page = identity.value<PageIdentity>();
+    m_cd.FileName = page.fileName;
+    m_cd.FileTitle = page.fileTitle;
+    setCodePage(page.codePage);
+    noteFileName();
+}
+
+void DocumentCommands::noteFileName()
+{
+    if (m_cd.FileName == m_announcedFileName)
+        return;
+    m_announcedFileName = m_cd.FileName;
+    emit fileNameChanged(m_announcedFileName);
 }
 
 void DocumentCommands::mnuFileItem_Click(int index)
@@ -75,8 +126,9 @@ void DocumentCommands::setCodePage(CodePage codePage)
     emit codePageChanged(codePage);
 }
 
-void DocumentCommands::replaceText(const QString &text)
+void DocumentCommands::replacePage(const QString &text, const PageIdentity &before)
 {
+    emit pageReplacing(QVariant::fromValue(before), QVariant::fromValue(identity()));
     m_txtWrite.markNextEdit(2); // one "Replace Text" of the whole page, so it can be undone
     m_txtWrite.setText(text);
 }
@@ -84,8 +136,16 @@ void DocumentCommands::replaceText(const QString &text)
 void DocumentCommands::WriteTextFile(const QString &sPath)
 {
     QString error;
-    if (!PageFile::WriteTextFile(sPath, m_txtWrite.text(), m_codePage, &error))
-        throw CommandFailed{};
+    bool oldFileKept = true;
+    const bool existed = QFileInfo::exists(sPath);
+    if (PageFile::WriteTextFile(sPath, m_txtWrite.text(), m_codePage, &error, &oldFileKept))
+        return;
+    const QString file = displayPath(sPath);
+    const QString reason = asReason(error);
+    if (!oldFileKept)
+        throw CommandFailed{DocumentTexts::couldNotSaveDamaged(file, reason)};
+    throw CommandFailed{existed ? DocumentTexts::couldNotSave(file, reason)
+                                : DocumentTexts::couldNotSaveNew(file, reason)};
 }
 
 void DocumentCommands::AskSavePath(const QString &sInitDir)
@@ -141,13 +201,15 @@ void DocumentCommands::New()
             PromptToSave(DocumentTexts::newFileQuestion(), DocumentTexts::myDocumentsSlash());
         if (answer == Answer::Cancel)
             return;
-        replaceText(sBlankPage());
-        if (answer == Answer::Yes)
-            m_txtWrite.setFocus();
-        // A new page has no file yet: the next Save asks where to put it.
+        const PageIdentity before = identity();
+        // A new page has no file yet: the next Save asks where to put it. The identity
+        // first, so the refresh the new text starts sees it.
         m_cd.FileName.clear();
         m_cd.FileTitle.clear();
         setCodePage(CodePage::Utf8);
+        replacePage(sBlankPage(), before);
+        if (answer == Answer::Yes)
+            m_txtWrite.setFocus();
     });
 }
 
@@ -158,7 +220,7 @@ void DocumentCommands::clear_html_Click()
             PromptToSave(DocumentTexts::newFileQuestion(), DocumentTexts::myDocumentsSlash());
         if (answer == Answer::Cancel)
             return;
-        replaceText(QString());
+        replacePage(QString(), identity());
         if (answer == Answer::Yes)
             m_txtWrite.setFocus();
     });
@@ -171,14 +233,21 @@ void DocumentCommands::Open()
             PromptToSave(DocumentTexts::openFileQuestion(), DocumentTexts::myDocumentsSlash()) ==
                 Answer::Cancel)
             return;
+        const PageIdentity before = identity();
         AskOpenPath();
         QString error;
         const auto loaded = PageFile::ReadTextFile(m_cd.FileName, &error);
-        if (!loaded)
-            throw CommandFailed{};
+        if (!loaded) {
+            // The document stays the one it was: a later Save must not write this page
+            // over the file that could not be read.
+            const QString file = displayPath(m_cd.FileName);
+            m_cd.FileName = before.fileName;
+            m_cd.FileTitle = before.fileTitle;
+            throw CommandFailed{DocumentTexts::couldNotOpen(file, asReason(error))};
+        }
         // The code page first, so the refresh that the new text starts writes in it.
         setCodePage(loaded->codePage);
-        replaceText(loaded->text);
+        replacePage(loaded->text, before);
     });
 }
 
@@ -203,8 +272,10 @@ void DocumentCommands::Print()
         m_cd.Flags += m_txtWrite.selLength() == 0 ? 0 : 1;
         if (m_printer.ShowPrinter(m_cd) == Printer::Result::Cancelled)
             throw CommandFailed{};
-        if (!m_printer.printText(m_txtWrite.text()))
-            throw CommandFailed{};
+        QString error;
+        if (!m_printer.printText(m_txtWrite.text(), &error))
+            throw CommandFailed{
+                DocumentTexts::couldNotPrint(displayPath(m_printer.destination()), asReason(error))};
         m_messages.show(DocumentTexts::sentToPrinter(), DocumentTexts::appTitle(), Buttons::Ok,
                         Icon::None);
     });

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "document/CodePage.h"
+#include "document/PageIdentity.h"
 #include "platform/MessageBoxes.h"
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -14,8 +16,9 @@ class SourcePane;
 struct CommonDialog;
 
 // The File menu and the two page buttons: the blank page, the "Save your file?" prompt,
-// the save step, Open, Save, Save As, Print and Exit. Each command ends quietly on any
-// failure inside it, with the document text unchanged.
+// the save step, Open, Save, Save As, Print and Exit. A command that fails ends with the
+// document text unchanged and one message that names the file and the system's reason;
+// one the user cancels ends quietly.
 class DocumentCommands : public QObject
 {
     Q_OBJECT
@@ -25,6 +28,11 @@ public:
 
     // The code page the document is held in: read with it, written back in it.
     CodePage codePage() const { return m_codePage; }
+    // The current file and code page.
+    PageIdentity identity() const;
+    // Puts back an identity a whole-page command replaced (a PageIdentity), as Undo and
+    // Redo of that command do.
+    void restoreIdentity(const QVariant &identity);
 
     void mnuFileItem_Click(int index);
     void New();
@@ -49,13 +57,21 @@ public:
 
 signals:
     void codePageChanged(CodePage codePage);
+    // The current file name changed (empty for a page without a file).
+    void fileNameChanged(const QString &fileName);
+    // The next change of the text replaces the whole page, and the identity with it; both
+    // are PageIdentity values.
+    void pageReplacing(const QVariant &before, const QVariant &after);
     // File > Exit decided to end the program.
     void exitRequested();
 
 private:
     // Runs a command, ending it quietly on failure; false when it failed.
     bool command(const std::function<void()> &body);
-    void replaceText(const QString &text);
+    // Replaces the whole page as one "Replace Text" that also carries the identity the page
+    // had before the command.
+    void replacePage(const QString &text, const PageIdentity &before);
+    void noteFileName();
     void setCodePage(CodePage codePage);
     // Asks before the program ends (Exit and the close box); false when it goes on.
     bool askBeforeEnding();
@@ -66,4 +82,5 @@ private:
     MessageBoxes &m_messages;
     Printer &m_printer;
     CodePage m_codePage = CodePage::Utf8;
+    QString m_announcedFileName;
 };

@@ -40,6 +40,30 @@ inline QString sentToPrinter()
 {
     return tr("Document has been sent to the printer!");
 }
+// A failed command names the file and the system's reason.
+inline QString couldNotOpen(const QString &file, const QString &reason)
+{
+    return tr("%1 could not open %2: %3.").arg(appTitle(), file, reason);
+}
+inline QString couldNotSave(const QString &file, const QString &reason)
+{
+    return tr("%1 could not save %2: %3. The file on disk is unchanged.")
+        .arg(appTitle(), file, reason);
+}
+inline QString couldNotSaveDamaged(const QString &file, const QString &reason)
+{
+    return tr("%1 could not save %2: %3. The file on disk may be incomplete; your text is "
+              "still here, so save it again or under another name.")
+        .arg(appTitle(), file, reason);
+}
+inline QString couldNotSaveNew(const QString &file, const QString &reason)
+{
+    return tr("%1 could not save %2: %3.").arg(appTitle(), file, reason);
+}
+inline QString couldNotPrint(const QString &destination, const QString &reason)
+{
+    return tr("%1 could not print to %2: %3.").arg(appTitle(), destination, reason);
+}
 inline QString fileFilter()
 {
     return QStringLiteral("All Files (*.*)|*.*|HTML Files (*.html,*htm)|*.html;*.htm");

@@ -1,10 +1,15 @@
 #include "document/PageFile.h"
 
+#include "platform/CheckedFile.h"
+
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -52,6 +57,39 @@ QString toLines(const QString &decoded, bool loneCr)
     return out;
 }
 
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+
+// Opens path for reading only when it is a regular file: a FIFO or a device would block
+// the window, or read as something that is not a page. Returns -1 and sets *error.
+int openRegularFile(const QString &path, QString *error)
+{
+    const QByteArray native = QFile::encodeName(path);
+    // O_NONBLOCK so that opening a FIFO with no writer returns at once.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *error = systemError(errno);
+        return -1;
+    }
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0) {
+        *error = systemError(errno);
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        *error = S_ISDIR(st.st_mode) ? systemError(EISDIR) : QStringLiteral("Not a regular file");
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 namespace PageFile {
@@ -62,8 +100,12 @@ std::optional<Loaded> ReadTextFile(const QString &sPath, QString *error)
         *error = QStringLiteral("no file name");
         return std::nullopt;
     }
-    QFile file(sPath);
-    if (QFileInfo(sPath).isDir() || !file.open(QIODevice::ReadOnly)) {
+    const int fd = openRegularFile(sPath, error);
+    if (fd < 0)
+        return std::nullopt;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         *error = file.errorString();
         return std::nullopt;
     }
@@ -75,14 +117,13 @@ std::optional<Loaded> ReadTextFile(const QString &sPath, QString *error)
     qsizetype have = 0;
     bool loneCr = false;
     for (;;) {
-        if (have == bytes.size()) {
-            if (file.atEnd())
-                break;
-            bytes.resize(bytes.size() + kPiece); // the file grew, or tells no size
-        }
+        // Read until the end, whatever size was reported: files in /proc report none.
+        if (have == bytes.size())
+            bytes.resize(bytes.size() + kPiece);
+        errno = 0;
         const qint64 got = file.read(bytes.data() + have, std::min(kPiece, bytes.size() - have));
         if (got < 0) {
-            *error = file.errorString();
+            *error = CheckedFile::reason(file, errno);
             return std::nullopt;
         }
         if (got == 0)
@@ -99,30 +140,13 @@ std::optional<Loaded> ReadTextFile(const QString &sPath, QString *error)
     return loaded;
 }
 
-bool WriteTextFile(const QString &sPath, const QString &text, CodePage codePage, QString *error)
+bool WriteTextFile(const QString &sPath, const QString &text, CodePage codePage, QString *error,
+                   bool *oldFileKept)
 {
-    if (sPath.isEmpty()) {
-        *error = QStringLiteral("no file name");
-        return false;
-    }
-    QSaveFile file(sPath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    const QByteArray data = CodePages::encode(text + QStringLiteral("\r\n"), codePage);
-    // A full disk can give a short write that commit() would still accept.
-    bool ok =
-        file.write(data) == data.size() && file.flush() && file.error() == QFileDevice::NoError;
-    if (!ok) {
-        *error = file.errorString();
-        file.cancelWriting();
-    }
-    if (!file.commit() && ok) {
-        *error = file.errorString();
-        ok = false;
-    }
-    return ok;
+    // The text ends with its own line end when it came from a page file.
+    const QByteArray data = CodePages::encode(
+        text.endsWith(QStringLiteral("\r\n")) ? text : text + QStringLiteral("\r\n"), codePage);
+    return CheckedFile::writeWhole(sPath, data, error, oldFileKept);
 }
 
 } // namespace PageFile

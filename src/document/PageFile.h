@@ -6,7 +6,7 @@
 
 #include <optional>
 
-// Page files: the document text followed by one CR LF, in the document's code page.
+// Page files: the document text ending in one CR LF, in the document's code page.
 namespace PageFile {
 
 struct Loaded
@@ -16,11 +16,15 @@ struct Loaded
 };
 
 // The file's lines, each followed by CR LF: CR or CR LF ends a line, a lone LF is an
-// ordinary character, and an empty file gives an empty text. nullopt, with *error set,
-// when the file cannot be opened or read.
+// ordinary character, and an empty file gives an empty text. nullopt, with *error set to
+// the system's reason, when the file cannot be opened or read or is not a regular file.
 std::optional<Loaded> ReadTextFile(const QString &sPath, QString *error);
 
-// Writes text and CR LF through a save file, so a failed save leaves the old file whole.
-bool WriteTextFile(const QString &sPath, const QString &text, CodePage codePage, QString *error);
+// Writes text, and CR LF when the text does not already end with one, through a save file,
+// so a failed save leaves the old file whole. A file in a folder the user may not write is
+// written in place; *oldFileKept (when given) tells whether a failure left the old file as
+// it was. On failure *error holds the system's reason.
+bool WriteTextFile(const QString &sPath, const QString &text, CodePage codePage, QString *error,
+                   bool *oldFileKept = nullptr);
 
 } // namespace PageFile

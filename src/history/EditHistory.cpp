@@ -31,9 +31,12 @@ void EditHistory::PushUndo(const std::shared_ptr<clsUndo> &record)
 }
 
 void EditHistory::apply(SourcePane &pane, qsizetype start, const QString &current,
-                        const QString &replacement)
+                        const QString &replacement, const QVariant &identity)
 {
     m_applying = true;
+    // The identity first, so the refresh the new text starts sees the right file.
+    if (identity.isValid() && restoreIdentity)
+        restoreIdentity(identity);
     if (freezePainting)
         freezePainting(true);
     pane.setSelStart(start);
@@ -51,7 +54,7 @@ void EditHistory::Undo(SourcePane &pane)
     const std::shared_ptr<clsUndo> record = colUndo.last();
     colRedo.append(record);
     colUndo.removeLast();
-    apply(pane, record->lStart, record->sAddText, record->sDelText);
+    apply(pane, record->lStart, record->sAddText, record->sDelText, record->identityBefore);
     if (refreshControls)
         refreshControls();
 }
@@ -64,7 +67,7 @@ void EditHistory::Redo(SourcePane &pane)
     const std::shared_ptr<clsUndo> record = colRedo.last();
     colUndo.append(record);
     colRedo.removeLast();
-    apply(pane, record->lStart, record->sDelText, record->sAddText);
+    apply(pane, record->lStart, record->sDelText, record->sAddText, record->identityAfter);
     bRedoApplied = true;
     pane.setFocus();
     if (refreshControls)

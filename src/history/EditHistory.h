@@ -23,6 +23,8 @@ public:
     std::function<void(bool)> freezePainting;
     // RefreshHistoryControls, run after an Undo or Redo that moved a record.
     std::function<void()> refreshControls;
+    // Puts back the document identity a whole-page record carries, before its text.
+    std::function<void(const QVariant &identity)> restoreIdentity;
 
     static void ClearStack(UndoStack &list) { list.clear(); }
     static QString ModifyTypeName(int kind);
@@ -39,6 +41,6 @@ public:
 
 private:
     void apply(SourcePane &pane, qsizetype start, const QString &current,
-               const QString &replacement);
+               const QString &replacement, const QVariant &identity);
     bool m_applying = false;
 };

@@ -3,6 +3,8 @@
 #include "app/SourcePane.h"
 #include "history/EditHistory.h"
 
+#include <utility>
+
 namespace {
 
 enum Kind
@@ -25,19 +27,37 @@ EditRecorder::EditRecorder(SourcePane &pane, EditHistory &history, QObject *pare
     connect(&pane, &SourcePane::edited, this, &EditRecorder::onEdited);
 }
 
+void EditRecorder::setNextIdentity(const QVariant &before, const QVariant &after)
+{
+    m_nextBefore = before;
+    m_nextAfter = after;
+}
+
 void EditRecorder::onEdited(qsizetype start, const QString &removed, const QString &added, int kind)
 {
-    if (!m_enabled || m_history.applying())
+    // An identity belongs to the one change that follows it, recorded or not.
+    const QVariant identityBefore = std::exchange(m_nextBefore, QVariant());
+    const QVariant identityAfter = std::exchange(m_nextAfter, QVariant());
+    if (m_history.applying()) {
+        m_open.reset(); // an Undo or a Redo ends a typing run
         return;
+    }
+    if (!m_enabled)
+        return;
+    const bool identityChanges = identityBefore != identityAfter;
+    if (removed == added && !identityChanges)
+        return; // nothing changed: no record, and the redo stack stays
+
     // A new edit makes the undone ones meaningless: a redo would no longer fit the text.
     EditHistory::ClearStack(m_history.colRedo);
 
     const bool typing = kind < 0;
     const std::shared_ptr<clsUndo> top =
         m_history.colUndo.isEmpty() ? nullptr : m_history.colUndo.last();
-    if (typing && m_mergeable && top) {
+    if (typing && top && top == m_open.lock()) {
         const bool breaks = hasLineBreak(added) || hasLineBreak(removed);
-        if (!breaks && removed.isEmpty() && top->ModifyType == AddText &&
+        if (!breaks && removed.isEmpty() &&
+            (top->ModifyType == AddText || top->ModifyType == ReplaceText) &&
             start == top->lStart + top->sAddText.size()) {
             top->sAddText += added;
             return;
@@ -60,6 +80,10 @@ void EditRecorder::onEdited(qsizetype start, const QString &removed, const QStri
     record->sAddText = added;
     record->sDelText = removed;
     record->lStart = start;
+    if (identityChanges) {
+        record->identityBefore = identityBefore;
+        record->identityAfter = identityAfter;
+    }
     if (!typing)
         record->ModifyType = kind;
     else if (removed.isEmpty())
@@ -68,8 +92,11 @@ void EditRecorder::onEdited(qsizetype start, const QString &removed, const QStri
         record->ModifyType = DeleteText;
     else
         record->ModifyType = ReplaceText;
-    // Typing goes on growing this record unless it holds a line break or came from a command.
-    m_mergeable = typing && (record->ModifyType == AddText || record->ModifyType == DeleteText) &&
-                  !hasLineBreak(added) && !hasLineBreak(removed);
+    // Typing goes on growing this record unless it holds a line break or came from a
+    // command; typing over a selection goes on as one "Replace Text".
+    const bool grows = typing && !hasLineBreak(added) && !hasLineBreak(removed);
+    m_open.reset();
+    if (grows)
+        m_open = record;
     m_history.PushUndo(record);
 }

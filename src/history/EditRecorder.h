@@ -2,13 +2,19 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
+
+#include <memory>
 
 class EditHistory;
 class SourcePane;
+struct clsUndo;
 
 // Turns every change of the document text into edit records. Characters typed one after
-// another merge into one "Add Text", Backspace or Delete presses into one "Delete Text",
-// until the caret moves elsewhere, another kind of edit comes, or a line break is typed.
+// another merge into one "Add Text" (or into the "Replace Text" of typing over a
+// selection), Backspace or Delete presses into one "Delete Text", until the caret moves
+// elsewhere, any other edit comes, an Undo or a Redo runs, or a line break is typed. A
+// change that changes no character records nothing.
 class EditRecorder : public QObject
 {
     Q_OBJECT
@@ -18,11 +24,17 @@ public:
     // Recording can be switched off (benchmarks compare with it off).
     void setEnabled(bool enabled) { m_enabled = enabled; }
 
+    // The next change replaces the whole page and the document's identity with it; its
+    // record carries both identities.
+    void setNextIdentity(const QVariant &before, const QVariant &after);
+
 private:
     void onEdited(qsizetype start, const QString &removed, const QString &added, int kind);
 
     EditHistory &m_history;
     bool m_enabled = true;
-    // The record typing may still grow, and where the caret stands after it.
-    bool m_mergeable = false;
+    // The record that typing may still grow, while it is the top of the undo stack.
+    std::weak_ptr<clsUndo> m_open;
+    QVariant m_nextBefore;
+    QVariant m_nextAfter;
 };

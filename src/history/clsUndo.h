@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 
@@ -12,6 +13,10 @@ struct clsUndo
     QString sDelText;
     qsizetype lStart = 0;
     int ModifyType = 0;
+    // For a whole-page command (New, Open): which document the page was before and after
+    // it, restored with the text; null for other edits.
+    QVariant identityBefore;
+    QVariant identityAfter;
 };
 
 // A history stack; the last item is the top. Records are shared, so moving one between

@@ -1,9 +1,12 @@
 #include "platform/QtPrinter.h"
 
+#include "platform/CheckedFile.h"
 #include "platform/CommonDialog.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFontDatabase>
+#include <QPdfWriter>
 #include <QPlainTextDocumentLayout>
 #include <QPrintDialog>
 #include <QTextDocument>
@@ -22,7 +25,14 @@ Printer::Result QtPrinter::ShowPrinter(CommonDialog &cd)
     return dialog.exec() == QDialog::Accepted ? Result::Confirmed : Result::Cancelled;
 }
 
-bool QtPrinter::printText(const QString &text)
+QString QtPrinter::destination() const
+{
+    if (m_printer.outputFormat() == QPrinter::PdfFormat && !m_printer.outputFileName().isEmpty())
+        return m_printer.outputFileName();
+    return m_printer.printerName();
+}
+
+bool QtPrinter::printText(const QString &text, QString *error)
 {
     // The whole text is printed whatever range or copies the dialog was given.
     m_printer.setPrintRange(QPrinter::AllPages);
@@ -34,6 +44,27 @@ bool QtPrinter::printText(const QString &text)
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     document.setDefaultTextOption(option);
     document.setPlainText(text + QStringLiteral("\r\n"));
+
+    const QString file = m_printer.outputFileName();
+    if (m_printer.outputFormat() == QPrinter::PdfFormat && !file.isEmpty()) {
+        // Qt's PDF engine does not report a failed write: build the file in memory, then
+        // write it through a checked save, which also leaves an old file whole.
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&buffer);
+            writer.setPageLayout(m_printer.pageLayout());
+            writer.setResolution(m_printer.resolution());
+            writer.setCreator(m_printer.creator());
+            writer.setTitle(m_printer.docName());
+            document.print(&writer);
+        }
+        return CheckedFile::writeWhole(file, buffer.data(), error);
+    }
     document.print(&m_printer);
-    return m_printer.printerState() != QPrinter::Error;
+    if (m_printer.printerState() == QPrinter::Error) {
+        *error = QStringLiteral("The printer reported an error");
+        return false;
+    }
+    return true;
 }

@@ -12,7 +12,8 @@ public:
     QtPrinter();
 
     Result ShowPrinter(CommonDialog &cd) override;
-    bool printText(const QString &text) override;
+    bool printText(const QString &text, QString *error) override;
+    QString destination() const override;
 
     QPrinter &printer() { return m_printer; }
 

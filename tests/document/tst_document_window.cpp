@@ -222,7 +222,8 @@ void DocumentWindowTest::printsToPdf()
     for (int i = 0; i < 120; ++i)
         page += QStringLiteral("line %1\r\n").arg(i);
     page += QString(300, u'w'); // wider than the page: wrapped, not cut
-    QVERIFY(printer.printText(page));
+    QString error;
+    QVERIFY2(printer.printText(page, &error), qPrintable(error));
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     QVERIFY(text.waitForFinished(20000));

@@ -1,10 +1,16 @@
 #include "document/PageFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +39,9 @@ private slots:
     void roundTrip();
     void unwritablePlacesLeaveTheOldFileWhole();
     void unreadableFilesFail();
+    void fileThatReportsNoSizeReadsToTheEnd();
+    void writableFileInReadOnlyFolder();
+    void saveAsUser();
     void readOnlyFolder();
     void fullDisk();
     void fullDiskInNamespace();
@@ -76,19 +85,20 @@ void PageFileTest::roundTrip_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QByteArray>("saved");
-    // Open then save: one CR LF more when the file did not end with a line end... and
-    // always one more, since saving adds CR LF after the text.
-    QTest::newRow("CR LF") << QByteArray("<p>\r\n</p>\r\n") << QByteArray("<p>\r\n</p>\r\n\r\n");
-    QTest::newRow("lone LF survives") << QByteArray("a\nb") << QByteArray("a\nb\r\n\r\n");
-    QTest::newRow("lone CR becomes CR LF")
-        << QByteArray("a\rb\r\n") << QByteArray("a\r\nb\r\n\r\n");
+    // Open then save: a file that ends with a line end comes back byte for byte; one that
+    // does not gains exactly one CR LF.
+    QTest::newRow("CR LF") << QByteArray("<p>\r\n</p>\r\n") << QByteArray("<p>\r\n</p>\r\n");
+    QTest::newRow("no final line end") << QByteArray("a\r\nb") << QByteArray("a\r\nb\r\n");
+    QTest::newRow("lone LF survives") << QByteArray("a\nb") << QByteArray("a\nb\r\n");
+    QTest::newRow("final LF is no line end") << QByteArray("a\nb\n") << QByteArray("a\nb\n\r\n");
+    QTest::newRow("lone CR becomes CR LF") << QByteArray("a\rb\r\n") << QByteArray("a\r\nb\r\n");
+    QTest::newRow("blank lines at the end") << QByteArray("a\r\n\r\n") << QByteArray("a\r\n\r\n");
     QTest::newRow("empty") << QByteArray() << QByteArray("\r\n");
-    QTest::newRow("NUL bytes") << QByteArray("\0x\0", 3) << QByteArray("\0x\0\r\n\r\n", 7);
-    QTest::newRow("UTF-8") << QByteArray("\xe2\x82\xac\r\n") << QByteArray("\xe2\x82\xac\r\n\r\n");
+    QTest::newRow("NUL bytes") << QByteArray("\0x\0", 3) << QByteArray("\0x\0\r\n", 5);
+    QTest::newRow("UTF-8") << QByteArray("\xe2\x82\xac\r\n") << QByteArray("\xe2\x82\xac\r\n");
     QTest::newRow("Windows-1252 stays Windows-1252")
-        << QByteArray("\x80\xe9\x81\x9d\r\n") << QByteArray("\x80\xe9\x81\x9d\r\n\r\n");
-    QTest::newRow("UTF-8 BOM") << QByteArray("\xef\xbb\xbfx\r\n")
-                               << QByteArray("\xef\xbb\xbfx\r\n\r\n");
+        << QByteArray("\x80\xe9\x81\x9d\r\n") << QByteArray("\x80\xe9\x81\x9d\r\n");
+    QTest::newRow("UTF-8 BOM") << QByteArray("\xef\xbb\xbfx\r\n") << QByteArray("\xef\xbb\xbfx\r\n");
 }
 
 void PageFileTest::roundTrip()
@@ -101,6 +111,13 @@ void PageFileTest::roundTrip()
     const auto loaded = PageFile::ReadTextFile(path, &error);
     QVERIFY(loaded);
     QVERIFY(PageFile::WriteTextFile(path, loaded->text, loaded->codePage, &error));
+    QTEST(readBytes(path), "saved");
+    // Opening and saving again changes nothing more.
+    for (int i = 0; i < 10; ++i) {
+        const auto again = PageFile::ReadTextFile(path, &error);
+        QVERIFY(again);
+        QVERIFY(PageFile::WriteTextFile(path, again->text, again->codePage, &error));
+    }
     QTEST(readBytes(path), "saved");
 }
 
@@ -126,8 +143,69 @@ void PageFileTest::unreadableFilesFail()
     QTemporaryDir dir;
     QString error;
     QVERIFY(!PageFile::ReadTextFile(dir.filePath(QStringLiteral("nope.html")), &error));
+    QCOMPARE(error, QStringLiteral("No such file or directory"));
     QVERIFY(!PageFile::ReadTextFile(QString(), &error));
     QVERIFY(!PageFile::ReadTextFile(dir.path(), &error));
+    QCOMPARE(error, QStringLiteral("Is a directory"));
+
+    // A FIFO with no writer is refused at once instead of blocking the window.
+    const QString fifo = dir.filePath(QStringLiteral("pipe.html"));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(!PageFile::ReadTextFile(fifo, &error));
+    QVERIFY(timer.elapsed() < 5000);
+    QCOMPARE(error, QStringLiteral("Not a regular file"));
+}
+
+void PageFileTest::fileThatReportsNoSizeReadsToTheEnd()
+{
+    // Files in /proc report a size of 0 and still have contents.
+    QString error;
+    const auto loaded = PageFile::ReadTextFile(QStringLiteral("/proc/self/status"), &error);
+    QVERIFY2(loaded, qPrintable(error));
+    QVERIFY(loaded->text.startsWith(QStringLiteral("Name:")));
+    QVERIFY(loaded->text.contains(QStringLiteral("\nPid:")));
+}
+
+void PageFileTest::writableFileInReadOnlyFolder()
+{
+    // As root every folder is writable: the save runs as nobody, in a folder nobody may
+    // not write, on a file nobody owns.
+    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        QSKIP("setpriv (util-linux) is not installed");
+    if (::geteuid() != 0)
+        QSKIP("needs root to change to another user");
+    QTemporaryDir dir;
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+    const QString path = dir.filePath(QStringLiteral("page.html"));
+    writeBytes(path, "old page, a longer one\r\n");
+    QVERIFY(::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LARKSPIRE_SAVE_AS_USER"), path);
+    env.insert(QStringLiteral("HOME"), dir.path());
+    child.setProcessEnvironment(env);
+    child.start(QStringLiteral("setpriv"),
+                {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                 QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
+                 QStringLiteral("saveAsUser")});
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray out = child.readAllStandardOutput() + child.readAllStandardError();
+    QVERIFY2(child.exitCode() == 0, out.constData());
+    QCOMPARE(readBytes(path), QByteArray("new\r\n"));
+}
+
+void PageFileTest::saveAsUser()
+{
+    const QString path = qEnvironmentVariable("LARKSPIRE_SAVE_AS_USER");
+    if (path.isEmpty())
+        QSKIP("runs inside writableFileInReadOnlyFolder");
+    QVERIFY(!QFileInfo(QFileInfo(path).absolutePath()).isWritable());
+    QString error;
+    QVERIFY2(PageFile::WriteTextFile(path, QStringLiteral("new"), CodePage::Utf8, &error),
+             qPrintable(error));
 }
 
 void PageFileTest::readOnlyFolder()
@@ -182,12 +260,15 @@ void PageFileTest::fullDiskInNamespace()
     const QByteArray old(20000, 'o');
     writeBytes(path, old);
     QString error;
-    const bool written =
-        PageFile::WriteTextFile(path, QString(60000, u'n'), CodePage::Utf8, &error);
+    bool oldFileKept = false;
+    const bool written = PageFile::WriteTextFile(path, QString(60000, u'n'), CodePage::Utf8,
+                                                 &error, &oldFileKept);
     const QByteArray after = readBytes(path);
     QProcess::execute(QStringLiteral("umount"), {dir.path()});
     QVERIFY(!written);
     QCOMPARE(after, old);
+    QVERIFY(oldFileKept);
+    QCOMPARE(error, QStringLiteral("No space left on device"));
 }
 
 QTEST_GUILESS_MAIN(PageFileTest)

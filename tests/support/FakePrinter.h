@@ -19,11 +19,14 @@ public:
         dialogFlags.append(cd.Flags);
         return cancel ? Result::Cancelled : Result::Confirmed;
     }
-    bool printText(const QString &text) override
+    bool printText(const QString &text, QString *error) override
     {
-        if (fail)
+        if (fail) {
+            *error = QStringLiteral("Printer on fire");
             return false;
+        }
         jobs.append(text);
         return true;
     }
+    QString destination() const override { return QStringLiteral("Office printer"); }
 };

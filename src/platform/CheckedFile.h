@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QFileDevice;
+
+// Whole-file writes that never report a failure as success.
+namespace CheckedFile {
+
+// Writes data as the whole file at path through a save file, so a failed write leaves the
+// old file whole. A file in a folder the user may not write is written in place;
+// *oldFileKept (when given) tells whether a failure left the old file as it was. On
+// failure *error holds the system's reason.
+bool writeWhole(const QString &path, const QByteArray &data, QString *error,
+                bool *oldFileKept = nullptr);
+
+// The reason a file operation failed, in the system's words: Qt reports some failures (a
+// full disk among them) only as "Unknown error", while errno still holds the cause.
+QString reason(const QFileDevice &file, int savedErrno);
+
+} // namespace CheckedFile
