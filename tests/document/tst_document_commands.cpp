@@ -6,6 +6,7 @@
 #include "document/DocumentCommands.h"
 #include "platform/CommonDialog.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -76,7 +77,9 @@ private slots:
     void openFailuresLeaveTheText();
     void saveAndSaveAs();
     void print();
-    void printFailuresShowNothing();
+    void printFailuresAreReported();
+    void failuresSayWhy_data();
+    void failuresSayWhy();
 };
 
 void DocumentCommandsTest::blankPage()
@@ -271,9 +274,9 @@ void DocumentCommandsTest::openReadsAFileAndItsCodePage()
     QCOMPARE(f.dialogs.asked.first().state.Filter,
              QStringLiteral("All Files (*.*)|*.*|HTML Files (*.html,*htm)|*.html;*.htm"));
 
-    // Saved back in the code page it came in, with one CR LF more.
+    // Saved back in the code page it came in, byte for byte: the text already ends with CR LF.
     f.commands.Save();
-    QCOMPARE(readBytes(f.cd.FileName), QByteArray("caf\xe9\n\r\n\r\n"));
+    QCOMPARE(readBytes(f.cd.FileName), QByteArray("caf\xe9\n\r\n"));
     QCOMPARE(f.messages.texts(), QStringList{"Your file has been saved as legacy.html"});
 
     // Clear HTML keeps it; New starts a UTF-8 page.
@@ -298,13 +301,17 @@ void DocumentCommandsTest::openFailuresLeaveTheText()
         f.commands.Open();
         QCOMPARE(f.pane.text(), QStringLiteral("unsaved"));
     }
-    // A missing file.
+    // A missing file: one warning, and the current file keeps its name, so a later Save
+    // still writes to it and never to the file that failed.
     f.messages.answers = {Answer::No};
     f.dialogs.paths = {f.path(QStringLiteral("gone.html"))};
     f.commands.Open();
     QCOMPARE(f.pane.text(), QStringLiteral("unsaved"));
-    QCOMPARE(f.cd.FileTitle, QStringLiteral("gone.html")); // a confirmed dialog sets the name
-    QCOMPARE(f.messages.shown.size(), 3);                  // the three questions and nothing else
+    QCOMPARE(f.cd.FileTitle, QStringLiteral("page.html"));
+    QCOMPARE(f.cd.FileName, f.path(QStringLiteral("page.html")));
+    QCOMPARE(f.messages.shown.size(), 4); // the three questions and the warning
+    QVERIFY(f.messages.shown.last().text.contains(QStringLiteral("gone.html: No such file")));
+    QCOMPARE(f.messages.shown.last().icon, MessageBoxes::Icon::Warning);
 }
 
 void DocumentCommandsTest::saveAndSaveAs()
@@ -329,12 +336,13 @@ void DocumentCommandsTest::saveAndSaveAs()
     QVERIFY(f.messages.shown.isEmpty());
     f.commands.Save();
     QCOMPARE(f.messages.texts(), QStringList{"Your file has been saved as b.html"});
-    // A failed write keeps the chosen name and the text.
+    // A failed write keeps the chosen name and the text, and says why.
     f.dialogs.paths = {f.path(QStringLiteral("missing/c.html"))};
     f.commands.SaveAs();
     QCOMPARE(f.cd.FileTitle, QStringLiteral("c.html"));
     QCOMPARE(f.pane.text(), QStringLiteral("y"));
-    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.messages.shown.size(), 2);
+    QCOMPARE(f.messages.shown.last().icon, MessageBoxes::Icon::Warning);
 }
 
 void DocumentCommandsTest::print()
@@ -364,7 +372,7 @@ void DocumentCommandsTest::print()
     QCOMPARE(f.dialogs.asked.last().state.Flags, 264);
 }
 
-void DocumentCommandsTest::printFailuresShowNothing()
+void DocumentCommandsTest::printFailuresAreReported()
 {
     Fixture f;
     f.pane.setText(QStringLiteral("t"));
@@ -374,11 +382,62 @@ void DocumentCommandsTest::printFailuresShowNothing()
     f.commands.Print();
     QVERIFY(f.cd.CancelError);
     QCOMPARE(f.cd.Flags, 265);
+    QVERIFY(f.messages.shown.isEmpty()); // a cancelled dialog says nothing
     f.printer.cancel = false;
     f.printer.fail = true;
     f.commands.Print();
     QVERIFY(f.printer.jobs.isEmpty());
-    QVERIFY(f.messages.shown.isEmpty());
+    QCOMPARE(f.messages.texts(),
+             QStringList{"Larkspire could not print to Office printer: Printer on fire."});
+    QCOMPARE(f.messages.shown.first().icon, MessageBoxes::Icon::Warning);
+}
+
+void DocumentCommandsTest::failuresSayWhy_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("chosen");  // the path the dialog answers, relative to the folder
+    QTest::addColumn<QString>("message"); // %1 is the chosen path
+    QTest::addColumn<bool>("ends");       // what Exit returns
+    QTest::newRow("Open, missing")
+        << int(Open) << "gone.html" << "Larkspire could not open %1: No such file or directory."
+        << false;
+    QTest::newRow("Open, a folder")
+        << int(Open) << "sub" << "Larkspire could not open %1: Is a directory." << false;
+    QTest::newRow("Save As into a removed folder")
+        << int(InsertHtml) << "removed/page.html"
+        << "Larkspire could not save %1: No such file or directory." << false;
+    QTest::newRow("Exit, the save fails: the window stays")
+        << int(Exit) << "removed/page.html"
+        << "Larkspire could not save %1: No such file or directory." << false;
+}
+
+void DocumentCommandsTest::failuresSayWhy()
+{
+    QFETCH(int, command);
+    QFETCH(QString, chosen);
+    QFETCH(QString, message);
+    QFETCH(bool, ends);
+    Fixture f;
+    QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("sub")));
+    f.pane.setText(QStringLiteral("mine"));
+    f.messages.answers = {command == Open ? Answer::No : Answer::Yes};
+    f.dialogs.paths = {f.path(chosen)};
+    bool ended = false;
+    if (command == Open)
+        f.commands.Open();
+    else if (command == InsertHtml)
+        f.commands.Insert_HTML_Click();
+    else
+        ended = f.commands.Exit();
+
+    QCOMPARE(f.pane.text(), QStringLiteral("mine"));
+    QCOMPARE(f.messages.shown.size(), 2); // the question, then one warning
+    const auto &warning = f.messages.shown.last();
+    QCOMPARE(warning.text, message.arg(f.path(chosen)));
+    QCOMPARE(warning.title, QStringLiteral("Larkspire"));
+    QCOMPARE(warning.buttons, MessageBoxes::Buttons::Ok);
+    QCOMPARE(warning.icon, MessageBoxes::Icon::Warning);
+    QCOMPARE(ended, ends);
 }
 
 QTEST_GUILESS_MAIN(DocumentCommandsTest)

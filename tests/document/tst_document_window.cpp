@@ -1,3 +1,4 @@
+#include "SmallDisk.h"
 #include "TestWindow.h"
 #include "app/LivePreview.h"
 #include "app/PlainTextPane.h"
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 using Answer = MessageBoxes::Answer;
 
@@ -28,6 +30,15 @@ namespace {
 struct Window : TestWindow
 {
     Window() { showAndWait(); }
+    // A file in the window's temporary folder; returns its path.
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+        return path;
+    }
 };
 
 // Runs action on the next modal dialog of type T once it is up; gives up after 10 s.
@@ -71,6 +82,9 @@ private slots:
     void realSaveDialogSetsTheFileName();
     void realPrintDialogFollowsFlags();
     void printsToPdf();
+    void printToAFullDiskFails();
+    void printToAFullDiskFailsInNamespace();
+    void undoOfOpenRestoresTheFile();
 };
 
 void DocumentWindowTest::closeBoxAsksAsExitDoes_data()
@@ -133,12 +147,7 @@ void DocumentWindowTest::buttonsReplaceThePage()
 void DocumentWindowTest::legacyPagePreviewsInItsCodePage()
 {
     Window w;
-    const QString path = w.dir.filePath(QStringLiteral("legacy.html"));
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("<p>caf\xe9</p>");
-    }
+    const QString path = w.writeFile(QStringLiteral("legacy.html"), "<p>caf\xe9</p>");
     w.main.auto_update_on->click();
     w.messages.answers = {Answer::No};
     w.dialogs.paths = {path};
@@ -235,6 +244,68 @@ void DocumentWindowTest::printsToPdf()
     info.start(QStringLiteral("pdfinfo"), {pdf});
     QVERIFY(info.waitForFinished(20000));
     QVERIFY(!info.readAllStandardOutput().contains("Pages:           1\n"));
+}
+
+void DocumentWindowTest::printToAFullDiskFails()
+{
+    RUN_ON_SMALL_DISK("printToAFullDiskFailsInNamespace");
+}
+
+void DocumentWindowTest::printToAFullDiskFailsInNamespace()
+{
+    if (!SmallDisk::inNamespace())
+        QSKIP("runs inside printToAFullDiskFails's namespace");
+    QTemporaryDir dir;
+    if (!SmallDisk::mount(dir.path(), QStringLiteral("64k")))
+        QSKIP("mount refused here: cannot make a small disk");
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    QtPrinter printer;
+    printer.printer().setOutputFormat(QPrinter::PdfFormat);
+    printer.printer().setOutputFileName(pdf);
+    QString page;
+    for (int i = 0; i < 6000; ++i)
+        page += QStringLiteral("line %1 of a page far larger than the disk\r\n").arg(i);
+    QString error;
+    const bool printed = printer.printText(page, &error);
+    const bool left = QFileInfo::exists(pdf);
+    SmallDisk::unmount(dir.path());
+    QVERIFY(!printed);
+    QCOMPARE(error, QStringLiteral("No space left on device"));
+    QVERIFY(!left); // no cut-off file that looks like a finished print
+}
+
+void DocumentWindowTest::undoOfOpenRestoresTheFile()
+{
+    Window w;
+    const QString report = w.writeFile(QStringLiteral("report.html"), "<p>r\xe9port</p>\r\n");
+    const QString initial = w.main.txtWrite().text();
+    w.messages.answers = {Answer::No};
+    w.dialogs.paths = {report};
+    w.main.mnuFileItem().at(1)->trigger();
+    QCOMPARE(w.main.txtWrite().text(), QStringLiteral("<p>r\u00e9port</p>\r\n"));
+    QCOMPARE(w.main.document().codePage(), CodePage::Windows1252);
+
+    // Undo brings back the unnamed page in UTF-8: Save asks where (cancelled here) and the
+    // opened file is left alone.
+    w.main.cmdUndo->click();
+    QCOMPARE(w.main.txtWrite().text(), initial);
+    QCOMPARE(w.main.document().codePage(), CodePage::Utf8);
+    const int messagesBefore = w.messages.shown.size();
+    w.dialogs.paths = {QString()};
+    w.main.mnuFileItem().at(2)->trigger();
+    QCOMPARE(w.dialogs.kinds().last(), QStringLiteral("save C:\\My Documents"));
+    QCOMPARE(w.messages.shown.size(), messagesBefore);
+    {
+        QFile f(report);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("<p>r\xe9port</p>\r\n"));
+    }
+
+    // Redo brings the file back with its name and code page: Save writes it and confirms.
+    w.main.cmdRedo->click();
+    QCOMPARE(w.main.document().codePage(), CodePage::Windows1252);
+    w.main.mnuFileItem().at(2)->trigger();
+    QCOMPARE(w.messages.texts().last(), QStringLiteral("Your file has been saved as report.html"));
 }
 
 QTEST_MAIN(DocumentWindowTest)

@@ -1,3 +1,4 @@
+#include "SmallDisk.h"
 #include "document/PageFile.h"
 
 #include <QDir>
@@ -230,31 +231,15 @@ void PageFileTest::readOnlyFolder()
 
 void PageFileTest::fullDisk()
 {
-    // Runs fullDiskInNamespace in a private mount namespace, where it may mount a tiny disk.
-    const QString self = QCoreApplication::applicationFilePath();
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LARKSPIRE_FULL_DISK_CHILD"), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.start(QStringLiteral("unshare"),
-                {QStringLiteral("-m"), QStringLiteral("--propagation"), QStringLiteral("private"),
-                 self, QStringLiteral("fullDiskInNamespace")});
-    QVERIFY(child.waitForFinished(60000));
-    const QByteArray out = child.readAllStandardOutput() + child.readAllStandardError();
-    if (out.contains("SKIP") || (child.exitCode() != 0 && out.contains("unshare")))
-        QSKIP(qPrintable(QStringLiteral("no private mount namespace here: ") +
-                         QString::fromLocal8Bit(out.right(200))));
-    QVERIFY2(child.exitCode() == 0, out.constData());
+    RUN_ON_SMALL_DISK("fullDiskInNamespace");
 }
 
 void PageFileTest::fullDiskInNamespace()
 {
-    if (qEnvironmentVariableIsEmpty("LARKSPIRE_FULL_DISK_CHILD"))
+    if (!SmallDisk::inNamespace())
         QSKIP("runs inside fullDisk's namespace");
     QTemporaryDir dir;
-    if (QProcess::execute(QStringLiteral("mount"),
-                          {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                           QStringLiteral("size=64k"), QStringLiteral("tmpfs"), dir.path()}) != 0)
+    if (!SmallDisk::mount(dir.path(), QStringLiteral("64k")))
         QSKIP("mount refused here: cannot make a small disk");
     const QString path = dir.path() + QStringLiteral("/page.html");
     const QByteArray old(20000, 'o');
@@ -264,7 +249,7 @@ void PageFileTest::fullDiskInNamespace()
     const bool written = PageFile::WriteTextFile(path, QString(60000, u'n'), CodePage::Utf8,
                                                  &error, &oldFileKept);
     const QByteArray after = readBytes(path);
-    QProcess::execute(QStringLiteral("umount"), {dir.path()});
+    SmallDisk::unmount(dir.path());
     QVERIFY(!written);
     QCOMPARE(after, old);
     QVERIFY(oldFileKept);
