@@ -1,4 +1,5 @@
 #include "about/RegistryHive.h"
+#include "app/CommandLine.h"
 #include "app/frmMain.h"
 #include "platform/Platform.h"
 #include "platform/QtClipboard.h"
@@ -10,6 +11,7 @@
 #include "platform/WebEnginePreview.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QFile>
 #include <QWebEngineView>
 
@@ -18,7 +20,11 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Larkspire"));
     QApplication::setApplicationName(QStringLiteral("Larkspire"));
+    QApplication::setApplicationVersion(QStringLiteral(LARKSPIRE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("larkspire"));
+    const CommandLine commandLine = CommandLine::parse(QApplication::arguments());
+    if (!commandLine.ignored.isEmpty())
+        qWarning().noquote() << commandLine.ignoredNotice();
     // Every window of the program is laid out for its 8.25 point interface font.
     QApplication::setFont(frmMain::interfaceFont());
 
@@ -57,5 +63,7 @@ int main(int argc, char *argv[])
     QObject::connect(&window, &frmMain::exitProgram, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     window.show();
+    if (!commandLine.page.isEmpty())
+        window.openAtStart(commandLine.page);
     return QApplication::exec();
 }

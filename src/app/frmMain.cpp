@@ -7,6 +7,7 @@
 #include "app/Centring.h"
 #include "app/FontColourCommands.h"
 #include "app/InitialPage.h"
+#include "app/PageDrops.h"
 #include "app/LivePreview.h"
 #include "app/PlainTextPane.h"
 #include "app/ProportionalLayout.h"
@@ -107,6 +108,9 @@ frmMain::frmMain(Platform &platform, const QString &previewFolder, QWidget *pare
     m_editMenu->showFind = [this] { m_findDlg.show(); };
     m_editMenu->showReplace = [this] { m_findReplaceDlg.show(); };
     m_editMenu->findNext = [this] { m_findReplaceDlg.NoShow(); };
+    m_drops = new PageDrops(
+        *this, *m_txtWriteWidget, [this](const QString &path) { m_document->OpenPath(path, true); },
+        [this](const QString &text) { m_editMenu->PasteText(text); }, this);
     connect(update, &QPushButton::clicked, m_preview, &LivePreview::update_Click);
     connect(auto_update_on, &QRadioButton::clicked, m_preview, &LivePreview::auto_update_on_Click);
     connect(auto_update_off, &QRadioButton::clicked, m_preview,
@@ -298,6 +302,12 @@ void frmMain::Form_Load()
     modDeclares::SetDroppedWidth(*cboRedo, 110);
     txtUndoLimit->setText(StartupSettings::readUndoCountText(m_platform.settings));
     m_history.lUndoLimit = StartupSettings::undoLimitFromText(txtUndoLimit->text());
+}
+
+void frmMain::openAtStart(const QString &page)
+{
+    if (m_document->OpenPath(page, false))
+        m_preview->RefreshPreview();
 }
 
 void frmMain::centreOnScreen()

@@ -17,6 +17,7 @@
 #include <memory>
 
 class LivePreview;
+class PageDrops;
 class PlainTextPane;
 class PreviewWidget;
 class QAction;
@@ -72,6 +73,9 @@ public:
     HistoryControls &historyControls() { return *m_historyControls; }
     EditRecorder &recorder() { return *m_recorder; }
     frmAbout *aboutBox() const { return m_about; }
+    // Opens a page handed to the program at start, as File > Open reads it, and shows it in
+    // the preview; a page that cannot be read leaves the initial page and says why.
+    void openAtStart(const QString &page);
     // The common dialog's settings, shared by every dialog of the window.
     CommonDialog CmDialog;
 
@@ -103,6 +107,7 @@ private:
     std::unique_ptr<SysInfo> m_sysInfo;
     QPointer<frmAbout> m_about;
     EditRecorder *m_recorder = nullptr;
+    PageDrops *m_drops = nullptr;
     bool m_exiting = false;
     qreal m_dpi = 96;
 

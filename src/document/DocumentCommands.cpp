@@ -233,22 +233,45 @@ void DocumentCommands::Open()
             PromptToSave(DocumentTexts::openFileQuestion(), DocumentTexts::myDocumentsSlash()) ==
                 Answer::Cancel)
             return;
-        const PageIdentity before = identity();
-        AskOpenPath();
-        QString error;
-        const auto loaded = PageFile::ReadTextFile(m_cd.FileName, &error);
-        if (!loaded) {
-            // The document stays the one it was: a later Save must not write this page
-            // over the file that could not be read.
-            const QString file = displayPath(m_cd.FileName);
-            m_cd.FileName = before.fileName;
-            m_cd.FileTitle = before.fileTitle;
-            throw CommandFailed{DocumentTexts::couldNotOpen(file, asReason(error))};
-        }
-        // The code page first, so the refresh that the new text starts writes in it.
-        setCodePage(loaded->codePage);
-        replacePage(loaded->text, before);
+        openChosen([this] { AskOpenPath(); });
     });
+}
+
+bool DocumentCommands::OpenPath(const QString &path, bool askFirst)
+{
+    bool opened = false;
+    command([&] {
+        if (askFirst && !m_txtWrite.text().isEmpty() &&
+            PromptToSave(DocumentTexts::openFileQuestion(), DocumentTexts::myDocumentsSlash()) ==
+                Answer::Cancel)
+            return;
+        openChosen([&] {
+            const QFileInfo file(path);
+            m_cd.FileName = file.absoluteFilePath();
+            m_cd.FileTitle = file.fileName();
+        });
+        opened = true;
+    });
+    return opened;
+}
+
+void DocumentCommands::openChosen(const std::function<void()> &choosePath)
+{
+    const PageIdentity before = identity();
+    choosePath();
+    QString error;
+    const auto loaded = PageFile::ReadTextFile(m_cd.FileName, &error);
+    if (!loaded) {
+        // The document stays the one it was: a later Save must not write this page
+        // over the file that could not be read.
+        const QString file = displayPath(m_cd.FileName);
+        m_cd.FileName = before.fileName;
+        m_cd.FileTitle = before.fileTitle;
+        throw CommandFailed{DocumentTexts::couldNotOpen(file, asReason(error))};
+    }
+    // The code page first, so the refresh that the new text starts writes in it.
+    setCodePage(loaded->codePage);
+    replacePage(loaded->text, before);
 }
 
 void DocumentCommands::Save()

@@ -39,6 +39,10 @@ public:
     void Insert_HTML_Click() { New(); }
     void clear_html_Click();
     void Open();
+    // Opens the page at path as Open does, without the Open dialog: for a page handed to
+    // the program (the command line, a drop). With askFirst, "Save your file?" comes first
+    // where Open would ask it. False when nothing was opened.
+    bool OpenPath(const QString &path, bool askFirst);
     void Save();
     void SaveAs();
     void Print();
@@ -71,6 +75,8 @@ private:
     // Replaces the whole page as one "Replace Text" that also carries the identity the page
     // had before the command.
     void replacePage(const QString &text, const PageIdentity &before);
+    // The steps of Open once the question is answered; choosePath sets the file name.
+    void openChosen(const std::function<void()> &choosePath);
     void noteFileName();
     void setCodePage(CodePage codePage);
     // Asks before the program ends (Exit and the close box); false when it goes on.

@@ -106,8 +106,13 @@ void EditMenu::Copy()
 
 void EditMenu::Paste()
 {
+    PasteText(m_clipboard.text());
+}
+
+void EditMenu::PasteText(const QString &text)
+{
     m_txtWrite.markNextEdit(4); // "Paste Text"
-    m_txtWrite.setSelText(withCrLf(m_clipboard.text()));
+    m_txtWrite.setSelText(withCrLf(text));
 }
 
 void EditMenu::FindNext()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 class Clipboard;
@@ -25,6 +27,8 @@ public:
     void Cut();
     void Copy();
     void Paste();
+    // Puts text in place of the selection as Paste does, one "Paste Text" edit.
+    void PasteText(const QString &text);
     void FindNext();
     void SelectAll();
 

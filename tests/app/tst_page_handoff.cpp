@@ -1,0 +1,156 @@
+#include "TestWindow.h"
+#include "app/InitialPage.h"
+#include "app/PlainTextPane.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+
+using Answer = MessageBoxes::Answer;
+
+namespace {
+
+struct Window : TestWindow
+{
+    Window() { showAndWait(); }
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+        return path;
+    }
+    SourceEdit &sourceWidget() const { return main.txtWrite().widget(); }
+    // Drags mime onto target at pos and drops it there, as the window system delivers it.
+    void drop(QWidget *target, const QPoint &pos, QMimeData *mime)
+    {
+        QDragEnterEvent enter(pos, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDropEvent drop(QPointF(pos), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        QVERIFY(drop.isAccepted());
+        QCoreApplication::processEvents(); // the open runs once the drop has returned
+    }
+};
+
+} // namespace
+
+class PageHandoffTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void commandLinePageOpensAsFileOpen();
+    void commandLinePageThatCannotBeRead_data();
+    void commandLinePageThatCannotBeRead();
+    void droppedFileOpensAfterTheQuestion_data();
+    void droppedFileOpensAfterTheQuestion();
+    void droppedTextIsOnePaste();
+};
+
+void PageHandoffTest::commandLinePageOpensAsFileOpen()
+{
+    Window w;
+    const QString page = w.writeFile(QStringLiteral("legacy.html"), "<p>caf\xe9</p>\n");
+    const int navigationsBefore = int(w.preview->calls.navigations.size());
+    w.main.openAtStart(page);
+    QCOMPARE(w.main.txtWrite().text(), QStringLiteral("<p>caf\u00e9</p>\n\r\n"));
+    QCOMPARE(w.main.CmDialog.FileName, page);
+    QCOMPARE(w.main.CmDialog.FileTitle, QStringLiteral("legacy.html"));
+    QCOMPARE(w.main.document().codePage(), CodePage::Windows1252);
+    QVERIFY(w.messages.shown.isEmpty()); // no "Save your file?" over the initial page
+    // The preview shows the page, in its code page, with one refresh.
+    QCOMPARE(w.preview->calls.navigations.size(), navigationsBefore + 1);
+    QCOMPARE(w.previewBytes(), QByteArray("<p>caf\xe9</p>\n\r\n"));
+    QCOMPARE(w.preview->calls.encoding, QStringLiteral("windows-1252"));
+    // The history is as after File > Open: one whole-page record that Undo takes back.
+    QCOMPARE(w.main.history().colUndo.size(), 1);
+    w.main.cmdUndo->click();
+    QCOMPARE(w.main.txtWrite().text(), initialPage());
+    QVERIFY(w.main.CmDialog.FileName.isEmpty());
+}
+
+void PageHandoffTest::commandLinePageThatCannotBeRead_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "gone.html" << "No such file or directory";
+    QTest::newRow("a folder") << "." << "Is a directory";
+}
+
+void PageHandoffTest::commandLinePageThatCannotBeRead()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    Window w;
+    const QString page = QDir(w.dir.path()).absoluteFilePath(name);
+    w.main.openAtStart(page);
+    QCOMPARE(w.main.txtWrite().text(), initialPage());
+    QVERIFY(w.main.CmDialog.FileName.isEmpty());
+    QVERIFY(w.main.history().colUndo.isEmpty());
+    QCOMPARE(w.messages.texts(),
+             QStringList{QStringLiteral("Larkspire could not open %1: %2.")
+                             .arg(QDir::cleanPath(page), reason)});
+    QCOMPARE(w.messages.shown.first().icon, MessageBoxes::Icon::Warning);
+}
+
+void PageHandoffTest::droppedFileOpensAfterTheQuestion_data()
+{
+    QTest::addColumn<bool>("onPreview");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("source pane, No: opens") << false << int(Answer::No) << true;
+    QTest::newRow("source pane, Cancel: nothing changes") << false << int(Answer::Cancel) << false;
+    QTest::newRow("preview, No: opens") << true << int(Answer::No) << true;
+}
+
+void PageHandoffTest::droppedFileOpensAfterTheQuestion()
+{
+    QFETCH(bool, onPreview);
+    QFETCH(int, answer);
+    QFETCH(bool, opens);
+    Window w;
+    const QString page = w.writeFile(QStringLiteral("dropped.html"), "<p>dropped</p>\r\n");
+    w.main.txtWrite().setText(QStringLiteral("unsaved"));
+    w.messages.answers = {Answer(answer)};
+    auto *mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(page)});
+    QWidget *target = onPreview ? static_cast<QWidget *>(&w.main.WebBrowser1())
+                                : w.sourceWidget().viewport();
+    w.drop(target, QPoint(10, 10), mime);
+    delete mime;
+
+    QCOMPARE(w.messages.shown.size(), 1);
+    QCOMPARE(w.messages.shown.first().title, QStringLiteral("Save your file?"));
+    QCOMPARE(w.main.txtWrite().text(),
+             opens ? QStringLiteral("<p>dropped</p>\r\n") : QStringLiteral("unsaved"));
+    QCOMPARE(w.main.CmDialog.FileName, opens ? page : QString());
+    QVERIFY(w.dialogs.asked.isEmpty()); // no Open dialog: the drop named the file
+}
+
+void PageHandoffTest::droppedTextIsOnePaste()
+{
+    Window w;
+    w.main.txtWrite().setText(QStringLiteral("<p>one</p>"));
+    w.main.history().colUndo.clear();
+    // The point after "<p>", found from where the widget draws it.
+    QTextCursor at = w.sourceWidget().textCursor();
+    at.setPosition(3);
+    const QPoint pos = w.sourceWidget().cursorRect(at).center();
+    auto *mime = new QMimeData;
+    mime->setText(QStringLiteral("two\nlines "));
+    w.drop(w.sourceWidget().viewport(), pos, mime);
+    delete mime;
+
+    QCOMPARE(w.main.txtWrite().text(), QStringLiteral("<p>two\r\nlines one</p>"));
+    QCOMPARE(w.main.history().colUndo.size(), 1);
+    QCOMPARE(w.main.history().colUndo.first()->ModifyType, 4); // "Paste Text"
+    w.main.cmdUndo->click();
+    QCOMPARE(w.main.txtWrite().text(), QStringLiteral("<p>one</p>"));
+}
+
+QTEST_MAIN(PageHandoffTest)
+#include "tst_page_handoff.moc"
