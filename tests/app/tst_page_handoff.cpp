@@ -16,14 +16,6 @@ namespace {
 struct Window : TestWindow
 {
     Window() { showAndWait(); }
-    QString writeFile(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(bytes);
-        return path;
-    }
     SourceEdit &sourceWidget() const { return main.txtWrite().widget(); }
     // Drags mime onto target at pos and drops it there, as the window system delivers it.
     void drop(QWidget *target, const QPoint &pos, QMimeData *mime)

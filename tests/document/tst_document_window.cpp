@@ -30,15 +30,6 @@ namespace {
 struct Window : TestWindow
 {
     Window() { showAndWait(); }
-    // A file in the window's temporary folder; returns its path.
-    QString writeFile(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(bytes);
-        return path;
-    }
 };
 
 // Runs action on the next modal dialog of type T once it is up; gives up after 10 s.

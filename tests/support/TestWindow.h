@@ -18,6 +18,15 @@ struct TestWindow : TestPlatform
         main.show();
         (void)QTest::qWaitForWindowExposed(&main);
     }
+    // Writes a file in the window's temporary folder; returns its path.
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+        return path;
+    }
     QByteArray previewBytes() const
     {
         QFile f(main.previewFile().path());
