@@ -5,6 +5,7 @@
 #include "platform/MessageBoxes.h"
 
 #include <QByteArray>
+#include <QProcess>
 
 namespace {
 
@@ -56,6 +57,19 @@ bool SysInfo::GetKeyValue(RegistryHive::HKEY KeyRoot, const QString &KeyName,
     return true;
 }
 
+bool SysInfo::startCommandLine(const QString &commandLine)
+{
+    // A value that names a file as a whole is that program, spaces, quotes and all, as a
+    // registry path usually stands unquoted; anything else is split into words.
+    if (m_launcher.isFile(commandLine))
+        return m_launcher.startProgram(commandLine, {});
+    QStringList words = QProcess::splitCommand(commandLine);
+    if (words.isEmpty())
+        return false;
+    const QString program = words.takeFirst();
+    return m_launcher.startProgram(program, words);
+}
+
 void SysInfo::StartSysInfo()
 {
     try {
@@ -63,14 +77,14 @@ void SysInfo::StartSysInfo()
         if (GetKeyValue(RegistryHive::HKEY_LOCAL_MACHINE,
                         QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
                         QStringLiteral("PATH"), path)) {
-            if (m_launcher.startProgram(toLocalPath(path)))
+            if (startCommandLine(toLocalPath(path)))
                 return;
         } else if (GetKeyValue(RegistryHive::HKEY_LOCAL_MACHINE,
                                QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"),
                                QStringLiteral("MSINFO"), path)) {
+            // The path is the program itself, never a command line to split.
             const QString tool = toLocalPath(path + QStringLiteral("\\MSINFO32.EXE"));
-            if (m_launcher.isFile(tool) &&
-                m_launcher.startProgram(QStringLiteral("\"%1\"").arg(tool)))
+            if (m_launcher.isFile(tool) && m_launcher.startProgram(tool, {}))
                 return;
         }
     } catch (const RegistryError &) {

@@ -24,6 +24,9 @@ public:
     };
 
 private:
+    // Starts the program a command line names; false when there is none or it cannot start.
+    bool startCommandLine(const QString &commandLine);
+
     RegistryHive &m_registry;
     Launcher &m_launcher;
     MessageBoxes &m_messages;

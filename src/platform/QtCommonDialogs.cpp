@@ -15,8 +15,12 @@ namespace {
 
 CommonDialogs::Result showFileDialog(CommonDialog &cd, QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(QApplication::activeWindow(), cd.DialogTitle,
-                       QtCommonDialogs::mapInitDir(cd.InitDir));
+    // The dialog takes the last part of a folder that is not there as a file name to fill
+    // in; such a folder starts at home with the name box empty.
+    QString folder = QtCommonDialogs::mapInitDir(cd.InitDir);
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    QFileDialog dialog(QApplication::activeWindow(), cd.DialogTitle, folder);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);

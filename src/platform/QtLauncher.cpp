@@ -2,15 +2,10 @@
 
 #include <QFileInfo>
 #include <QProcess>
-#include <QStringList>
 
-bool QtLauncher::startProgram(const QString &commandLine)
+bool QtLauncher::startProgram(const QString &program, const QStringList &arguments)
 {
-    QStringList words = QProcess::splitCommand(commandLine);
-    if (words.isEmpty())
-        return false;
-    const QString program = words.takeFirst();
-    return QProcess::startDetached(program, words);
+    return !program.isEmpty() && QProcess::startDetached(program, arguments);
 }
 
 bool QtLauncher::isFile(const QString &path) const

@@ -6,6 +6,6 @@
 class QtLauncher : public Launcher
 {
 public:
-    bool startProgram(const QString &commandLine) override;
+    bool startProgram(const QString &program, const QStringList &arguments) override;
     bool isFile(const QString &path) const override;
 };

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QPdfWriter>
 #include <QPlainTextDocumentLayout>
@@ -12,13 +13,51 @@
 #include <QTextDocument>
 #include <QTextOption>
 
+namespace {
+
+// Keeps a widget disabled whatever the dialog does to it later.
+class StayDisabled : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::EnabledChange) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget->isEnabled())
+                widget->setEnabled(false);
+        }
+        return false;
+    }
+};
+
+// Qt 6.4's dialog enables "Pages from" again as it shows, whatever PrintPageRange says;
+// the page-range controls are held off for as long as the dialog lives.
+void disablePageRange(QPrintDialog &dialog)
+{
+    auto *guard = new StayDisabled(&dialog);
+    for (const char *name : {"printRange", "pagesRadioButton", "from", "to", "pagesLineEdit"}) {
+        if (auto *widget = dialog.findChild<QWidget *>(QLatin1String(name))) {
+            widget->setEnabled(false);
+            widget->installEventFilter(guard);
+        }
+    }
+}
+
+} // namespace
+
 QtPrinter::QtPrinter() : m_printer(QPrinter::HighResolution) {}
 
 Printer::Result QtPrinter::ShowPrinter(CommonDialog &cd)
 {
     QPrintDialog dialog(&m_printer, QApplication::activeWindow());
     // 0x8: no page range; 0x1: the Selection range chosen when the pane has a selection.
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, (cd.Flags & 0x8) == 0);
+    const bool pageRange = (cd.Flags & 0x8) == 0;
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, pageRange);
+    if (!pageRange)
+        disablePageRange(dialog);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
     dialog.setPrintRange((cd.Flags & 0x1) ? QAbstractPrintDialog::Selection
                                           : QAbstractPrintDialog::AllPages);

@@ -50,10 +50,22 @@ void SearchEngine::lowerEachInto(const QString &text, QString &out)
     lowerAscii(src, dst, n);
     if (!QtPrivate::isAscii(QStringView(text))) {
         for (qsizetype i = 0; i < n; ++i) {
-            if (src[i] >= 128) {
-                const char32_t lower = QChar::toLower(char32_t(src[i]));
-                dst[i] = lower <= 0xFFFF ? char16_t(lower) : src[i];
+            const char16_t c = src[i];
+            if (c < 128)
+                continue;
+            if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(src[i + 1])) {
+                // A letter beyond the BMP is lowered as one code point; its lower case is
+                // beyond the BMP too, so the pair stays a pair and positions hold.
+                const char32_t code = QChar::surrogateToUcs4(c, src[i + 1]);
+                const char32_t lower = QChar::toLower(code);
+                const bool pair = QChar::requiresSurrogates(lower);
+                dst[i] = pair ? QChar::highSurrogate(lower) : c;
+                dst[i + 1] = pair ? QChar::lowSurrogate(lower) : src[i + 1];
+                ++i;
+                continue;
             }
+            const char32_t lower = QChar::toLower(char32_t(c));
+            dst[i] = lower <= 0xFFFF ? char16_t(lower) : c;
         }
     }
 }

@@ -59,7 +59,8 @@ public:
     // Word characters by their 8-bit code: (c OR 0x20) in a-z, 0-9 or DEL; 128 and above
     // are separators.
     static bool isWordChar(QChar c);
-    // Lower-cases each character alone, so every position keeps its place.
+    // Lower-cases each character alone, a pair of UTF-16 units beyond the BMP as one, and
+    // only into a character of the same length, so every position keeps its place.
     static QString lowerEach(const QString &text);
     static void lowerEachInto(const QString &text, QString &out);
 

@@ -68,7 +68,7 @@ void AboutBoxTest::systemInfoButton()
                                        "Tools\\MSINFO]\n\"PATH\"=\"sysinfo -a\"\n"));
     w.main.mnuHelpItem(2)->trigger();
     QTest::mouseClick(w.main.aboutBox()->cmdSysInfo, Qt::LeftButton);
-    QCOMPARE(w.launcher.started, QStringList{"sysinfo -a"});
+    QCOMPARE(w.launcher.started, (QList<QStringList>{{"sysinfo", "-a"}}));
     QVERIFY(w.messages.shown.isEmpty());
     w.launcher.fails = true;
     QTest::mouseClick(w.main.aboutBox()->cmdSysInfo, Qt::LeftButton);

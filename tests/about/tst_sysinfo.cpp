@@ -2,13 +2,22 @@
 #include "FakeMessageBoxes.h"
 #include "about/RegistryHive.h"
 #include "about/SysInfo.h"
+#include "platform/QtLauncher.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
 const QString kKey = QStringLiteral("SOFTWARE\\Larkspire\\Test");
+
+// A text value written with the hive's own escapes.
+QString reg(QString value)
+{
+    return value.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+}
 
 } // namespace
 
@@ -22,6 +31,8 @@ private slots:
     void hiveFileAndReturnCodes();
     void startSysInfo_data();
     void startSysInfo();
+    void realLauncherStartsTheTool_data();
+    void realLauncherStartsTheTool();
 };
 
 void SysInfoTest::getKeyValue_data()
@@ -116,33 +127,51 @@ void SysInfoTest::startSysInfo_data()
     QTest::addColumn<QString>("hive");
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<bool>("fails");
-    QTest::addColumn<QStringList>("started");
+    QTest::addColumn<QList<QStringList>>("started"); // each: the program, then its arguments
     QTest::addColumn<bool>("message");
 
     const QString first = QStringLiteral(
         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\n\"PATH\"=\"%1\"\n");
     const QString second = QStringLiteral(
         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools Location]\n\"MSINFO\"=\"%1\"\n");
+    using Runs = QList<QStringList>;
     QTest::newRow("first value names a program; the second is not read")
-        << first.arg("C:\\\\Tools\\\\info.exe --all") + second.arg("D:\\\\x")
-        << QStringList{"D:/x/MSINFO32.EXE"} << false << QStringList{"C:/Tools/info.exe --all"}
+        << first.arg(reg("C:\\Tools\\info.exe --all")) + second.arg(reg("D:\\x"))
+        << QStringList{"D:/x/MSINFO32.EXE"} << false << Runs{{"C:/Tools/info.exe", "--all"}}
         << false;
+    QTest::newRow("first value: quoted program, arguments with spaces")
+        << first.arg(reg("\"/opt/My Tools/info\" --all \"a b\"")) << QStringList{} << false
+        << Runs{{"/opt/My Tools/info", "--all", "a b"}} << false;
+    QTest::newRow("first value: a quote in the folder, as the splitter writes it (\"\"\")")
+        << first.arg(reg("\"/opt/a\"\"\"b/info\" -x")) << QStringList{} << false
+        << Runs{{"/opt/a\"b/info", "-x"}} << false;
+    QTest::newRow("first value: an unquoted path that names a file, spaces and quotes kept")
+        << first.arg(reg("/opt/My \"Info\" Tools/it's info"))
+        << QStringList{"/opt/My \"Info\" Tools/it's info"} << false
+        << Runs{{"/opt/My \"Info\" Tools/it's info"}} << false;
     QTest::newRow("second value: a folder holding the tool")
         << second.arg("/opt/My Tools") << QStringList{"/opt/My Tools/MSINFO32.EXE"} << false
-        << QStringList{"\"/opt/My Tools/MSINFO32.EXE\""} << false;
+        << Runs{{"/opt/My Tools/MSINFO32.EXE"}} << false;
+    for (const QString &folder :
+         {QStringLiteral("/opt/My \"Info\" Tools"), QStringLiteral("/opt/\"\"\"quoted\""),
+          QStringLiteral("/opt/it's 'single'"), QStringLiteral("C:\\Program Files\\\"x\"")}) {
+        const QString tool = QString(folder).replace(u'\\', u'/') + QStringLiteral("/MSINFO32.EXE");
+        QTest::addRow("second value: folder %s", qPrintable(folder))
+            << second.arg(reg(folder)) << QStringList{tool} << false << Runs{{tool}} << false;
+    }
     QTest::newRow("second value: a folder without the tool")
-        << second.arg("/opt/tools") << QStringList{} << false << QStringList{} << true;
-    QTest::newRow("neither value") << QString() << QStringList{} << false << QStringList{} << true;
+        << second.arg("/opt/tools") << QStringList{} << false << Runs{} << true;
+    QTest::newRow("neither value") << QString() << QStringList{} << false << Runs{} << true;
     QTest::newRow("a program that cannot start")
-        << first.arg("nonexistent") << QStringList{} << true << QStringList{"nonexistent"} << true;
-    QTest::newRow("expandable text: read, with an empty path")
+        << first.arg("nonexistent") << QStringList{} << true << Runs{{"nonexistent"}} << true;
+    QTest::newRow("expandable text: read, with an empty path: nothing to start")
         << QStringLiteral("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\n"
                           "\"PATH\"=hex(2):61,00\n")
-        << QStringList{} << false << QStringList{""} << true;
+        << QStringList{} << false << Runs{} << true;
     QTest::newRow("empty data") << QStringLiteral(
                                        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared "
                                        "Tools\\MSINFO]\n\"PATH\"=hex(1):\n")
-                                << QStringList{} << false << QStringList{} << true;
+                                << QStringList{} << false << Runs{} << true;
 }
 
 void SysInfoTest::startSysInfo()
@@ -166,6 +195,44 @@ void SysInfoTest::startSysInfo()
         QCOMPARE(messages.shown.first().title, QStringLiteral("Larkspire"));
         QCOMPARE(messages.shown.first().icon, MessageBoxes::Icon::None);
     }
+}
+
+void SysInfoTest::realLauncherStartsTheTool_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("pathValue"); // PATH names the tool; otherwise the folder value
+    QTest::newRow("double quotes in the folder") << "My \"Info\" Tools" << false;
+    QTest::newRow("tripled and trailing quotes") << "\"\"\"x\"" << false;
+    QTest::newRow("single quotes and spaces") << "it's 'my' tools" << false;
+    QTest::newRow("PATH naming the tool, quotes unescaped") << "My \"Info\" Tools" << true;
+}
+
+void SysInfoTest::realLauncherStartsTheTool()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, pathValue);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(folder));
+    const QString where = dir.filePath(folder);
+    const QString tool = where + QStringLiteral("/MSINFO32.EXE");
+    {
+        QFile script(tool);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\ntouch \"$(dirname \"$0\")/ran\"\n");
+        QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+    }
+    RegistryHive hive;
+    hive.loadText(pathValue ? QStringLiteral("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared "
+                                             "Tools\\MSINFO]\n\"PATH\"=\"%1\"\n")
+                                  .arg(reg(tool))
+                            : QStringLiteral("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared "
+                                             "Tools Location]\n\"MSINFO\"=\"%1\"\n")
+                                  .arg(reg(where)));
+    QtLauncher launcher;
+    FakeMessageBoxes messages;
+    SysInfo(hive, launcher, messages).StartSysInfo();
+    QVERIFY(messages.shown.isEmpty());
+    QTRY_VERIFY(QFile::exists(where + QStringLiteral("/ran")));
 }
 
 QTEST_GUILESS_MAIN(SysInfoTest)

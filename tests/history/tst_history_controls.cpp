@@ -1,5 +1,5 @@
+#include "EditingWindow.h"
 #include "Records.h"
-#include "TestWindow.h"
 #include "app/PlainTextPane.h"
 #include "app/frmMain.h"
 #include "history/EditHistory.h"
@@ -14,18 +14,9 @@
 
 namespace {
 
-struct Window : TestWindow
+struct Window : EditingWindow
 {
-    explicit Window(const QString &text = QString())
-    {
-        main.txtWrite().setText(text);
-        main.history().ClearHistory(); // the page put in by the test is the starting point
-        main.show();
-        main.activateWindow();
-        (void)QTest::qWaitForWindowActive(&main);
-        main.txtWrite().setFocus();
-    }
-    SourceEdit &edit() { return main.txtWrite().widget(); }
+    using EditingWindow::EditingWindow;
     QStringList entries(QComboBox *list)
     {
         QStringList out;

@@ -37,6 +37,8 @@ private slots:
     void find();
     void emptySearchTextMovesTheCaretOn();
     void wordCharactersAreExactlyThe74Codes();
+    void lowerEachFoldsEveryCodePoint();
+    void lowerEachLeavesLoneSurrogates();
     void initFromOwnerTakesTheSelection();
     void replace_data();
     void replace();
@@ -82,6 +84,16 @@ void SearchEngineTest::find_data()
         << "a Cat" << 0 << "CAT" << false << false << "3";
     QTest::newRow("not found at all") << "abc" << 1 << "zz" << false << false << "0";
     QTest::newRow("across a line end") << "ab\r\ncd" << 0 << "b\r\nc" << false << false << "2";
+    // U+10400 DESERET CAPITAL LONG I lowers to U+10428: two UTF-16 units each.
+    QTest::newRow("x [\U00010400B]c: capital beyond the BMP")
+        << QStringLiteral("x \U00010400Bc") << 0 << QStringLiteral("\U00010428b") << false << false
+        << "3";
+    QTest::newRow("\U00010400 a [\U00010428]: positions after the pair hold")
+        << QStringLiteral("\U00010400 a \U00010428") << 0 << QStringLiteral("\U00010428") << false
+        << false << "6,1,6";
+    QTest::newRow("x \U00010400, match case: not found")
+        << QStringLiteral("x \U00010400") << 0 << QStringLiteral("\U00010428") << false << true
+        << "0";
 }
 
 void SearchEngineTest::find()
@@ -129,6 +141,51 @@ void SearchEngineTest::wordCharactersAreExactlyThe74Codes()
     QVERIFY(!SearchEngine::isWordChar(QChar(0x20AC)));
     QCOMPARE(SearchEngine::lowerEach(QStringLiteral("A\u0130\u00c9Z")).size(), 4);
     QCOMPARE(SearchEngine::lowerEach(QStringLiteral("AbC\u00c9")), QStringLiteral("abc\u00e9"));
+}
+
+void SearchEngineTest::lowerEachFoldsEveryCodePoint()
+{
+    // Every code point in one text, against its own lower case where that takes as many
+    // UTF-16 units (all do, today); otherwise the character stays.
+    QString all;
+    QString expected;
+    int foldedBeyondBmp = 0;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (QChar::isSurrogate(c))
+            continue;
+        const char32_t lower = QChar::toLower(c);
+        const bool same = QChar::requiresSurrogates(lower) == QChar::requiresSurrogates(c);
+        all += QString::fromUcs4(&c, 1);
+        expected += QString::fromUcs4(same ? &lower : &c, 1);
+        foldedBeyondBmp += c > 0xFFFF && lower != c;
+    }
+    QCOMPARE(foldedBeyondBmp, 260);
+    const QString lowered = SearchEngine::lowerEach(all);
+    QCOMPARE(lowered.size(), all.size());
+    if (lowered != expected) {
+        qsizetype i = 0;
+        while (lowered.at(i) == expected.at(i))
+            ++i;
+        QFAIL(qPrintable(QStringLiteral("first difference at unit %1: %2 for %3")
+                             .arg(i)
+                             .arg(lowered.at(i).unicode(), 4, 16)
+                             .arg(expected.at(i).unicode(), 4, 16)));
+    }
+}
+
+void SearchEngineTest::lowerEachLeavesLoneSurrogates()
+{
+    const QChar high(0xD801), low(0xDC00); // together: U+10400
+    const QString lowHigh = QString(low) + high;
+    QCOMPARE(SearchEngine::lowerEach(QString(high)), QString(high));
+    QCOMPARE(SearchEngine::lowerEach(QString(high) + u'A'), QString(high) + u'a');
+    QCOMPARE(SearchEngine::lowerEach(lowHigh), lowHigh);
+    QCOMPARE(SearchEngine::lowerEach(QString(high) + high + low + u'\u00c9'),
+             QString(high) + QStringLiteral("\U00010428\u00e9"));
+    // The buffer reused from a longer text is cut to the new length.
+    QString out = QStringLiteral("previous, longer text");
+    SearchEngine::lowerEachInto(QStringLiteral("\U00010400"), out);
+    QCOMPARE(out, QStringLiteral("\U00010428"));
 }
 
 void SearchEngineTest::initFromOwnerTakesTheSelection()

@@ -2,19 +2,21 @@
 
 #include "platform/Launcher.h"
 
+#include <QList>
 #include <QStringList>
 
-// Records the programs it is asked to start; the files it knows are "there".
+// Records the programs it is asked to start, each as the program followed by its
+// arguments; the files it knows are "there".
 class FakeLauncher : public Launcher
 {
 public:
-    QStringList started;
+    QList<QStringList> started;
     QStringList files;
     bool fails = false;
-    bool startProgram(const QString &commandLine) override
+    bool startProgram(const QString &program, const QStringList &arguments) override
     {
-        started << commandLine;
-        return !fails && !commandLine.isEmpty();
+        started << (QStringList{program} + arguments);
+        return !fails && !program.isEmpty();
     }
     bool isFile(const QString &path) const override { return files.contains(path); }
 };
