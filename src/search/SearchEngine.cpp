@@ -12,13 +12,17 @@ std::u16string_view view(const QString &s)
     return {reinterpret_cast<const char16_t *>(s.utf16()), size_t(s.size())};
 }
 
-// Distinct buffers (restrict) let the compiler vectorise the loop.
-void lowerAscii(const char16_t *__restrict src, char16_t *__restrict dst, qsizetype n)
+// Lowers A to Z and copies the rest; true when every unit was ASCII. Distinct buffers
+// (restrict) and no branch let the compiler vectorise the loop.
+bool lowerAscii(const char16_t *__restrict src, char16_t *__restrict dst, qsizetype n)
 {
+    char16_t seen = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = src[i];
+        seen |= c;
         dst[i] = char16_t(c + ((char16_t(c - u'A') < 26) << 5));
     }
+    return seen < 128;
 }
 
 } // namespace
@@ -47,8 +51,7 @@ void SearchEngine::lowerEachInto(const QString &text, QString &out)
     const qsizetype n = text.size();
     // A branch-free pass lowers A to Z (the compiler makes it vector code); only text
     // beyond ASCII needs the second pass that folds the rest.
-    lowerAscii(src, dst, n);
-    if (!QtPrivate::isAscii(QStringView(text))) {
+    if (!lowerAscii(src, dst, n)) {
         for (qsizetype i = 0; i < n; ++i) {
             const char16_t c = src[i];
             if (c < 128)
