@@ -89,6 +89,6 @@ void SysInfo::StartSysInfo()
         }
     } catch (const RegistryError &) {
     }
-    m_messages.show(AboutTexts::sysInfoUnavailable(), AboutTexts::appTitle(),
+    m_messages.show(AboutTexts::sysInfoUnavailable(), AppTexts::appTitle(),
                     MessageBoxes::Buttons::Ok, MessageBoxes::Icon::None);
 }

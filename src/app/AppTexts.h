@@ -4,63 +4,62 @@
 #include <QString>
 
 // Every text of the editor window that the user sees.
-namespace AppTexts {
-inline QString tr(const char *text)
+class AppTexts
 {
-    return QCoreApplication::translate("frmMain", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(AppTexts)
 
-inline QString appTitle()
-{
-    return QStringLiteral("Larkspire");
-}
-inline QString productUrl()
-{
-    return QStringLiteral("https://larkspire.example.org/");
-}
+public:
+    static QString appTitle()
+    {
+        return QStringLiteral("Larkspire");
+    }
+    static QString productUrl()
+    {
+        return QStringLiteral("https://larkspire.example.org/");
+    }
 
-inline QString sourceCode()
-{
-    return tr("Source Code");
-}
-inline QString htmlPreview()
-{
-    return tr("HTML Preview");
-}
-inline QString clearHtml()
-{
-    return tr("Clear HTML");
-}
-inline QString insertHtmlTags()
-{
-    return tr("Insert HTML Tags");
-}
-inline QString update()
-{
-    return tr("UPDATE!");
-}
-inline QString autoUpdate()
-{
-    return tr("Auto Update:");
-}
-inline QString on()
-{
-    return tr("On");
-}
-inline QString off()
-{
-    return tr("Off");
-}
-inline QString undo()
-{
-    return tr("Undo");
-}
-inline QString redo()
-{
-    return tr("Redo");
-}
-inline QString previewNotWritten(const QString &reason)
-{
-    return tr("The preview could not be updated: %1").arg(reason);
-}
-} // namespace AppTexts
+    static QString sourceCode()
+    {
+        return tr("Source Code");
+    }
+    static QString htmlPreview()
+    {
+        return tr("HTML Preview");
+    }
+    static QString clearHtml()
+    {
+        return tr("Clear HTML");
+    }
+    static QString insertHtmlTags()
+    {
+        return tr("Insert HTML Tags");
+    }
+    static QString update()
+    {
+        return tr("UPDATE!");
+    }
+    static QString autoUpdate()
+    {
+        return tr("Auto Update:");
+    }
+    static QString on()
+    {
+        return tr("On");
+    }
+    static QString off()
+    {
+        return tr("Off");
+    }
+    static QString undo()
+    {
+        return tr("Undo");
+    }
+    static QString redo()
+    {
+        return tr("Redo");
+    }
+    static QString previewNotWritten(const QString &reason)
+    {
+        return tr("The preview could not be updated: %1").arg(reason);
+    }
+};

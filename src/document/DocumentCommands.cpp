@@ -61,7 +61,7 @@ bool DocumentCommands::command(const std::function<void()> &body)
         ok = false;
         noteFileName();
         if (!failed.message.isEmpty())
-            m_messages.show(failed.message, DocumentTexts::appTitle(), Buttons::Ok, Icon::Warning);
+            m_messages.show(failed.message, AppTexts::appTitle(), Buttons::Ok, Icon::Warning);
     }
     noteFileName();
     return ok;
@@ -299,7 +299,7 @@ void DocumentCommands::Print()
         if (!m_printer.printText(m_txtWrite.text(), &error))
             throw CommandFailed{
                 DocumentTexts::couldNotPrint(displayPath(m_printer.destination()), asReason(error))};
-        m_messages.show(DocumentTexts::sentToPrinter(), DocumentTexts::appTitle(), Buttons::Ok,
+        m_messages.show(DocumentTexts::sentToPrinter(), AppTexts::appTitle(), Buttons::Ok,
                         Icon::None);
     });
 }

@@ -79,7 +79,7 @@ void EditMenu::mnuEditItem_Click(int index)
 
 void EditMenu::notSelected()
 {
-    m_messages.show(HistoryTexts::notSelected(), HistoryTexts::appTitle(),
+    m_messages.show(HistoryTexts::notSelected(), AppTexts::appTitle(),
                     MessageBoxes::Buttons::Ok, MessageBoxes::Icon::Information);
 }
 

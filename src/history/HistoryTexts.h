@@ -6,52 +6,49 @@
 #include <QString>
 
 // Texts of the edit history and the Edit menu that the user sees.
-namespace HistoryTexts {
-using AppTexts::appTitle;
+class HistoryTexts
+{
+    Q_DECLARE_TR_FUNCTIONS(HistoryTexts)
 
-inline QString tr(const char *text)
-{
-    return QCoreApplication::translate("frmMain", text);
-}
-
-inline QString notSelected()
-{
-    return tr("You have not selected any text.");
-}
-inline QString addText()
-{
-    return tr("Add Text");
-}
-inline QString deleteText()
-{
-    return tr("Delete Text");
-}
-inline QString replaceText()
-{
-    return tr("Replace Text");
-}
-inline QString cutText()
-{
-    return tr("Cut Text");
-}
-inline QString pasteText()
-{
-    return tr("Paste Text");
-}
-inline QString undoEntry(const QString &name)
-{
-    return tr("Undo ") + name;
-}
-inline QString redoEntry(const QString &name)
-{
-    return tr("Redo ") + name;
-}
-inline QString undoTip(const QString &name)
-{
-    return tr("Undo ") + name + tr(" (Ctrl+Z)");
-}
-inline QString redoTip(const QString &name)
-{
-    return tr("Redo ") + name + tr(" (Ctrl+Y)");
-}
-} // namespace HistoryTexts
+public:
+    static QString notSelected()
+    {
+        return tr("You have not selected any text.");
+    }
+    static QString addText()
+    {
+        return tr("Add Text");
+    }
+    static QString deleteText()
+    {
+        return tr("Delete Text");
+    }
+    static QString replaceText()
+    {
+        return tr("Replace Text");
+    }
+    static QString cutText()
+    {
+        return tr("Cut Text");
+    }
+    static QString pasteText()
+    {
+        return tr("Paste Text");
+    }
+    static QString undoEntry(const QString &name)
+    {
+        return tr("Undo %1").arg(name);
+    }
+    static QString redoEntry(const QString &name)
+    {
+        return tr("Redo %1").arg(name);
+    }
+    static QString undoTip(const QString &name)
+    {
+        return tr("Undo %1 (Ctrl+Z)").arg(name);
+    }
+    static QString redoTip(const QString &name)
+    {
+        return tr("Redo %1 (Ctrl+Y)").arg(name);
+    }
+};

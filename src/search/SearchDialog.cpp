@@ -93,7 +93,7 @@ void SearchDialog::report(SearchEngine::Outcome outcome)
         return;
     // Coming back to the dialog from its own message box is not an activation.
     m_skipActivation = m_window && m_window->isActiveWindow();
-    m_messages.show(SearchTexts::notFound(), SearchTexts::appTitle(), MessageBoxes::Buttons::Ok,
+    m_messages.show(SearchTexts::notFound(), AppTexts::appTitle(), MessageBoxes::Buttons::Ok,
                     MessageBoxes::Icon::None);
     if (m_window && m_window->isActiveWindow())
         m_skipActivation = false;
