@@ -12,6 +12,7 @@ struct CommonDialog
     QString InitDir;
     QString DialogTitle;
     bool CancelError = false;
+    // For the Print dialog, the PrintFlags below added together.
     qint32 Flags = 0;
 
     QString FontName;
@@ -20,3 +21,10 @@ struct CommonDialog
     bool FontItalic = false;
     quint32 Color = 0; // red in the lowest byte
 };
+
+// The Print dialog's Flags, as the common dialog defines them.
+namespace PrintFlags {
+inline constexpr qint32 Selection = 0x1;        // the selection is chosen
+inline constexpr qint32 NoPageNums = 0x8;       // no page range can be chosen
+inline constexpr qint32 HidePrintToFile = 0x100; // no "Print to file" box
+} // namespace PrintFlags

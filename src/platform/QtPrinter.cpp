@@ -53,13 +53,15 @@ QtPrinter::QtPrinter() : m_printer(QPrinter::HighResolution) {}
 Printer::Result QtPrinter::ShowPrinter(CommonDialog &cd)
 {
     QPrintDialog dialog(&m_printer, QApplication::activeWindow());
-    // 0x8: no page range; 0x1: the Selection range chosen when the pane has a selection.
-    const bool pageRange = (cd.Flags & 0x8) == 0;
+    // NoPageNums: no page range; Selection: that range chosen when the pane has a selection.
+    // HidePrintToFile is not followed: on a desktop without a printer, printing to a PDF
+    // file is the only destination there is.
+    const bool pageRange = (cd.Flags & PrintFlags::NoPageNums) == 0;
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, pageRange);
     if (!pageRange)
         disablePageRange(dialog);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
-    dialog.setPrintRange((cd.Flags & 0x1) ? QAbstractPrintDialog::Selection
+    dialog.setPrintRange((cd.Flags & PrintFlags::Selection) ? QAbstractPrintDialog::Selection
                                           : QAbstractPrintDialog::AllPages);
     return dialog.exec() == QDialog::Accepted ? Result::Confirmed : Result::Cancelled;
 }
