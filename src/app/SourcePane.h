@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/EditKind.h"
+
 #include <QObject>
 #include <QString>
 
@@ -30,14 +32,14 @@ public:
 
     virtual void setFocus() = 0;
 
-    // A command names the kind of its next change (an edit record's ModifyType), so the
-    // edit history can tell a cut or a paste from typing.
-    void markNextEdit(int modifyType) { m_nextEditKind = modifyType; }
+    // A command names the kind of its next change, so the edit history can tell a cut or
+    // a paste from typing.
+    void markNextEdit(EditKind kind) { m_nextEditKind = kind; }
 
 signals:
     // Every change, just before changed(): at start, removed gave way to added. kind is
-    // what markNextEdit() named, or -1 for the user's own typing and editing keys.
-    void edited(qsizetype start, const QString &removed, const QString &added, int kind);
+    // what markNextEdit() named, or Typed for the user's own typing and editing keys.
+    void edited(qsizetype start, const QString &removed, const QString &added, EditKind kind);
     // Raised exactly once for every change of the contents.
     void changed();
 
@@ -45,12 +47,12 @@ protected:
     // Reports a change: edited(), then changed().
     void announce(qsizetype start, const QString &removed, const QString &added)
     {
-        const int kind = m_nextEditKind;
-        m_nextEditKind = -1;
+        const EditKind kind = m_nextEditKind;
+        m_nextEditKind = EditKind::Typed;
         emit edited(start, removed, added, kind);
         emit changed();
     }
 
 private:
-    int m_nextEditKind = -1;
+    EditKind m_nextEditKind = EditKind::Typed;
 };

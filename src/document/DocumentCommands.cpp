@@ -129,7 +129,7 @@ void DocumentCommands::setCodePage(CodePage codePage)
 void DocumentCommands::replacePage(const QString &text, const PageIdentity &before)
 {
     emit pageReplacing(QVariant::fromValue(before), QVariant::fromValue(identity()));
-    m_txtWrite.markNextEdit(2); // one "Replace Text" of the whole page, so it can be undone
+    m_txtWrite.markNextEdit(EditKind::ReplaceText); // the whole page, so it can be undone
     m_txtWrite.setText(text);
 }
 

@@ -3,22 +3,23 @@
 #include "app/SourcePane.h"
 #include "history/HistoryTexts.h"
 
-QString EditHistory::ModifyTypeName(int kind)
+QString EditHistory::ModifyTypeName(EditKind kind)
 {
     switch (kind) {
-    case 0:
+    case EditKind::AddText:
         return HistoryTexts::addText();
-    case 1:
+    case EditKind::DeleteText:
         return HistoryTexts::deleteText();
-    case 2:
+    case EditKind::ReplaceText:
         return HistoryTexts::replaceText();
-    case 3:
+    case EditKind::CutText:
         return HistoryTexts::cutText();
-    case 4:
+    case EditKind::PasteText:
         return HistoryTexts::pasteText();
-    default:
-        return QString();
+    case EditKind::Typed:
+        break;
     }
+    return QString(); // a kind no record is filed under
 }
 
 void EditHistory::PushUndo(const std::shared_ptr<clsUndo> &record)

@@ -27,7 +27,7 @@ public:
     std::function<void(const QVariant &identity)> restoreIdentity;
 
     static void ClearStack(UndoStack &list) { list.clear(); }
-    static QString ModifyTypeName(int kind);
+    static QString ModifyTypeName(EditKind kind);
 
     // Adds a record under the limit rule: item 1 goes only when the count equals the limit.
     // A limit below 1 keeps no history at all.

@@ -91,7 +91,7 @@ void EditMenu::Cut()
         return;
     }
     m_clipboard.setText(m_txtWrite.selText());
-    m_txtWrite.markNextEdit(3); // "Cut Text"
+    m_txtWrite.markNextEdit(EditKind::CutText);
     m_txtWrite.setSelText(QString());
 }
 
@@ -111,7 +111,7 @@ void EditMenu::Paste()
 
 void EditMenu::PasteText(const QString &text)
 {
-    m_txtWrite.markNextEdit(4); // "Paste Text"
+    m_txtWrite.markNextEdit(EditKind::PasteText);
     m_txtWrite.setSelText(withCrLf(text));
 }
 

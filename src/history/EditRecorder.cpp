@@ -7,13 +7,6 @@
 
 namespace {
 
-enum Kind
-{
-    AddText = 0,
-    DeleteText = 1,
-    ReplaceText = 2
-};
-
 bool hasLineBreak(const QString &text)
 {
     return text.contains(u'\r') || text.contains(u'\n');
@@ -33,7 +26,7 @@ void EditRecorder::setNextIdentity(const QVariant &before, const QVariant &after
     m_nextAfter = after;
 }
 
-void EditRecorder::onEdited(qsizetype start, const QString &removed, const QString &added, int kind)
+void EditRecorder::onEdited(qsizetype start, const QString &removed, const QString &added, EditKind kind)
 {
     // An identity belongs to the one change that follows it, recorded or not.
     const QVariant identityBefore = std::exchange(m_nextBefore, QVariant());
@@ -51,18 +44,18 @@ void EditRecorder::onEdited(qsizetype start, const QString &removed, const QStri
     // A new edit makes the undone ones meaningless: a redo would no longer fit the text.
     EditHistory::ClearStack(m_history.colRedo);
 
-    const bool typing = kind < 0;
+    const bool typing = kind == EditKind::Typed;
     const std::shared_ptr<clsUndo> top =
         m_history.colUndo.isEmpty() ? nullptr : m_history.colUndo.last();
     if (typing && top && top == m_open.lock()) {
         const bool breaks = hasLineBreak(added) || hasLineBreak(removed);
         if (!breaks && removed.isEmpty() &&
-            (top->ModifyType == AddText || top->ModifyType == ReplaceText) &&
+            (top->ModifyType == EditKind::AddText || top->ModifyType == EditKind::ReplaceText) &&
             start == top->lStart + top->sAddText.size()) {
             top->sAddText += added;
             return;
         }
-        if (!breaks && added.isEmpty() && top->ModifyType == DeleteText &&
+        if (!breaks && added.isEmpty() && top->ModifyType == EditKind::DeleteText &&
             top->sAddText.isEmpty()) {
             if (start + removed.size() == top->lStart) { // Backspace
                 top->sDelText.prepend(removed);
@@ -87,11 +80,11 @@ void EditRecorder::onEdited(qsizetype start, const QString &removed, const QStri
     if (!typing)
         record->ModifyType = kind;
     else if (removed.isEmpty())
-        record->ModifyType = AddText;
+        record->ModifyType = EditKind::AddText;
     else if (added.isEmpty())
-        record->ModifyType = DeleteText;
+        record->ModifyType = EditKind::DeleteText;
     else
-        record->ModifyType = ReplaceText;
+        record->ModifyType = EditKind::ReplaceText;
     // Typing goes on growing this record unless it holds a line break or came from a
     // command; typing over a selection goes on as one "Replace Text".
     const bool grows = typing && !hasLineBreak(added) && !hasLineBreak(removed);

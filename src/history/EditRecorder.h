@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/EditKind.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -29,7 +31,7 @@ public:
     void setNextIdentity(const QVariant &before, const QVariant &after);
 
 private:
-    void onEdited(qsizetype start, const QString &removed, const QString &added, int kind);
+    void onEdited(qsizetype start, const QString &removed, const QString &added, EditKind kind);
 
     EditHistory &m_history;
     bool m_enabled = true;

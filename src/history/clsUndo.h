@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/EditKind.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -12,7 +14,7 @@ struct clsUndo
     QString sAddText;
     QString sDelText;
     qsizetype lStart = 0;
-    int ModifyType = 0;
+    EditKind ModifyType = EditKind::AddText;
     // For a whole-page command (New, Open): which document the page was before and after
     // it, restored with the text; null for other edits.
     QVariant identityBefore;

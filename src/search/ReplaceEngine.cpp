@@ -21,7 +21,7 @@ void ReplaceEngine::afterSearchBoxFilled()
 
 SearchEngine::Outcome ReplaceEngine::replaceAction(SourcePane &pane)
 {
-    pane.markNextEdit(2); // "Replace Text"
+    pane.markNextEdit(EditKind::ReplaceText);
     pane.setSelText(text2);
     check2Clicked(check2, pane);
     return findAction(pane);

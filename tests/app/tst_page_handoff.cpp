@@ -139,7 +139,7 @@ void PageHandoffTest::droppedTextIsOnePaste()
 
     QCOMPARE(w.main.txtWrite().text(), QStringLiteral("<p>two\r\nlines one</p>"));
     QCOMPARE(w.main.history().colUndo.size(), 1);
-    QCOMPARE(w.main.history().colUndo.first()->ModifyType, 4); // "Paste Text"
+    QCOMPARE(w.main.history().colUndo.first()->ModifyType, EditKind::PasteText);
     w.main.cmdUndo->click();
     QCOMPARE(w.main.txtWrite().text(), QStringLiteral("<p>one</p>"));
 }

@@ -65,7 +65,7 @@ int main(int argc, char *argv[])
     r->sAddText = replacement;
     r->sDelText = original;
     r->lStart = at;
-    r->ModifyType = 2;
+    r->ModifyType = EditKind::ReplaceText;
     window.history().colUndo = {r};
     const auto [ours, floor] = bench::interleavedMs(
         7,

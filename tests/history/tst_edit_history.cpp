@@ -107,7 +107,7 @@ void EditHistoryTest::undoAndRedoOfOneRecord()
     EditHistory history;
     QList<bool> frozen;
     history.freezePainting = [&](bool on) { frozen << on; };
-    const auto r = record(QStringLiteral("there"), QStringLiteral("world"), 6, 2);
+    const auto r = record(QStringLiteral("there"), QStringLiteral("world"), 6, EditKind::ReplaceText);
     history.colUndo = {r};
     history.Undo(pane);
     QCOMPARE(pane.text(), QStringLiteral("Hello world"));
@@ -149,9 +149,9 @@ void EditHistoryTest::limitRule()
     EditHistory history;
     history.lUndoLimit = limit;
     for (const QString &name : before.split(u' ', Qt::SkipEmptyParts))
-        history.colUndo.append(record(name, QString(), 0, 0));
-    history.colRedo = {record(QStringLiteral("R"), QString(), 0, 0)};
-    history.PushUndo(record(QStringLiteral("D"), QString(), 0, 0));
+        history.colUndo.append(record(name, QString(), 0, EditKind::AddText));
+    history.colRedo = {record(QStringLiteral("R"), QString(), 0, EditKind::AddText)};
+    history.PushUndo(record(QStringLiteral("D"), QString(), 0, EditKind::AddText));
     QTEST(names(history.colUndo), "after");
     QCOMPARE(history.colRedo.size(), 1); // PushUndo leaves the redo stack alone
 }
@@ -172,7 +172,7 @@ void EditHistoryTest::modifyTypeName_data()
 void EditHistoryTest::modifyTypeName()
 {
     QFETCH(int, kind);
-    QTEST(EditHistory::ModifyTypeName(kind), "name");
+    QTEST(EditHistory::ModifyTypeName(EditKind(kind)), "name");
 }
 
 void EditHistoryTest::redoThenUndoWithAutoUpdate()
@@ -185,8 +185,8 @@ void EditHistoryTest::redoThenUndoWithAutoUpdate()
     EditHistory history;
     LivePreview preview(pane, file, view, history);
     preview.auto_update_on_Click();
-    history.colRedo = {record(QStringLiteral("x"), QString(), 0, 0),
-                       record(QStringLiteral("y"), QString(), 1, 0)};
+    history.colRedo = {record(QStringLiteral("x"), QString(), 0, EditKind::AddText),
+                       record(QStringLiteral("y"), QString(), 1, EditKind::AddText)};
     history.Redo(pane); // its own refresh leaves colRedo alone
     QCOMPARE(pane.text(), QStringLiteral("ayb"));
     QCOMPARE(history.colRedo.size(), 1);
@@ -241,7 +241,7 @@ void EditHistoryTest::commandsRecordTheirKind()
     menu.Cut();
     menu.Paste();
     menu.Paste();
-    r.pane.markNextEdit(2);
+    r.pane.markNextEdit(EditKind::ReplaceText);
     r.pane.setText(QStringLiteral("new page"));
     QCOMPARE(r.kinds(), QStringLiteral("Cut Text,Paste Text,Paste Text,Replace Text"));
     for (int i = 0; i < 4; ++i)
@@ -303,11 +303,11 @@ void EditHistoryTest::randomEditsUndoAndRedoExactly()
                 break;
             case 6:
                 r.pane.setSelLength(rng.bounded(4));
-                r.pane.markNextEdit(2);
+                r.pane.markNextEdit(EditKind::ReplaceText);
                 r.pane.setSelText(QStringLiteral("<b>"));
                 break;
             default:
-                r.pane.markNextEdit(2);
+                r.pane.markNextEdit(EditKind::ReplaceText);
                 r.pane.setText(step % 2 ? QString() : QStringLiteral("whole\r\npage"));
                 break;
             }

@@ -43,8 +43,8 @@ void HistoryControlsTest::controlsFollowTheStacks()
     Window w(QStringLiteral("ab"));
     frmMain &m = w.main;
     // Kinds 0 then 2, oldest first.
-    m.history().colUndo = {record(QStringLiteral("a"), QString(), 0, 0),
-                           record(QStringLiteral("b"), QStringLiteral("x"), 1, 2)};
+    m.history().colUndo = {record(QStringLiteral("a"), QString(), 0, EditKind::AddText),
+                           record(QStringLiteral("b"), QStringLiteral("x"), 1, EditKind::ReplaceText)};
     m.historyControls().cboUndo_DropDown();
     QCOMPARE(w.entries(m.cboUndo), QStringList({"Undo Replace Text", "Undo Add Text"}));
     QCOMPARE(m.txtUndoLimit->text(), QStringLiteral("100"));
@@ -66,7 +66,7 @@ void HistoryControlsTest::controlsFollowTheStacks()
     QVERIFY(w.entries(m.cboRedo).isEmpty());
 
     // A kind outside 0 to 4 has an empty name.
-    m.history().colUndo.append(record(QString(), QString(), 0, 9));
+    m.history().colUndo.append(record(QString(), QString(), 0, EditKind(9)));
     m.historyControls().RefreshHistoryControls();
     QCOMPARE(m.cmdUndo->toolTip(), QStringLiteral("Undo  (Ctrl+Z)"));
 }
@@ -77,7 +77,7 @@ void HistoryControlsTest::listEntryRunsUndoSeveralTimes()
     frmMain &m = w.main;
     for (const char *piece : {"1", "2", "3", "4"}) {
         m.txtWrite().setSelStart(m.txtWrite().text().size());
-        m.txtWrite().markNextEdit(4);
+        m.txtWrite().markNextEdit(EditKind::PasteText);
         m.txtWrite().setSelText(QString::fromLatin1(piece));
     }
     QCOMPARE(m.history().colUndo.size(), 4);

@@ -4,7 +4,7 @@
 
 // An edit record with its four fields.
 inline std::shared_ptr<clsUndo> record(const QString &add, const QString &del, qsizetype start,
-                                       int kind)
+                                       EditKind kind)
 {
     auto r = std::make_shared<clsUndo>();
     r->sAddText = add;
