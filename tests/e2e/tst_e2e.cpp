@@ -196,9 +196,7 @@ void EndToEndTest::aboutBoxOutlivesTheMainWindow()
     tool.close();
     tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    // An empty page, so closing asks nothing.
     QVERIFY(clickPage(d));
-    QVERIFY(d.keys({QStringLiteral("ctrl+a"), QStringLiteral("Delete")}));
     // Help is the last menu: open File, then step left to it.
     QVERIFY(d.keys({QStringLiteral("alt+f")}));
     QVERIFY(d.keys({QStringLiteral("Left"), QStringLiteral("Return")}));
@@ -206,8 +204,21 @@ void EndToEndTest::aboutBoxOutlivesTheMainWindow()
     QVERIFY(about);
 
     QVERIFY(d.requestClose(main));
+    // Closing may first ask "Save your file?": No.
+    std::optional<XWindow> prompt;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            if (!d.isViewable(main))
+                return true;
+            prompt = d.waitForWindow(QStringLiteral(".*"), {main, *about}, 0);
+            return prompt.has_value();
+        },
+        kTimeoutMs));
+    if (prompt)
+        QVERIFY(d.keys({QStringLiteral("n")}));
     QVERIFY2(d.waitUntilGone(main), "the main window did not close");
-    QVERIFY(d.click(*about, centre(d, *about, kAboutClient, kAboutSysInfo)));
+    QVERIFY2(d.click(*about, centre(d, *about, kAboutClient, kAboutSysInfo)),
+             "the About box went with the main window");
     QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(started), "the About box went with the main window",
                               kTimeoutMs);
     QVERIFY(d.isViewable(*about));
