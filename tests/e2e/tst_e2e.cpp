@@ -202,6 +202,7 @@ void EndToEndTest::aboutBoxOutlivesTheMainWindow()
     QVERIFY(d.keys({QStringLiteral("Left"), QStringLiteral("Return")}));
     const std::optional<XWindow> about = d.waitForWindow(QStringLiteral("^About Larkspire$"));
     QVERIFY(about);
+    QVERIFY(d.waitForFocus(*about));
 
     QVERIFY(d.requestClose(main));
     // Closing may first ask "Save your file?": No.
@@ -214,8 +215,10 @@ void EndToEndTest::aboutBoxOutlivesTheMainWindow()
             return prompt.has_value();
         },
         kTimeoutMs));
-    if (prompt)
+    if (prompt) {
+        QVERIFY(d.waitForFocus(*prompt));
         QVERIFY(d.keys({QStringLiteral("n")}));
+    }
     QVERIFY2(d.waitUntilGone(main), "the main window did not close");
     QVERIFY2(d.click(*about, centre(d, *about, kAboutClient, kAboutSysInfo)),
              "the About box went with the main window");
@@ -268,6 +271,7 @@ void EndToEndTest::findDialogIsPlacedByTheWindowSystem()
     QVERIFY(d.keys({QStringLiteral("ctrl+h")}));
     const std::optional<XWindow> replace = d.waitForWindow(QStringLiteral("^Find & Replace$"));
     QVERIFY(replace);
+    QVERIFY(d.waitForFocus(*replace)); // settled before the next click
     const std::optional<quint32> replaceHints = d.normalHintsFlags(*replace);
     QVERIFY(replaceHints);
     QVERIFY2(*replaceHints & kPositionFlags, "Find & Replace is centred by the program");
