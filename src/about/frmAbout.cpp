@@ -12,7 +12,7 @@
 frmAbout::frmAbout(SysInfo &sysInfo, QWidget *parent) : QDialog(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    // A fixed dialog frame without minimise or maximise; owned, so not in the taskbar.
+    // A fixed dialog frame without minimise or maximise; a dialog, so not in the taskbar.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     if (const QScreen *s = screen())

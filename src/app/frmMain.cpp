@@ -20,10 +20,12 @@
 #include "platform/PreviewWidget.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -115,6 +117,10 @@ frmMain::frmMain(Platform &platform, const QString &previewFolder, QWidget *pare
     connect(auto_update_on, &QRadioButton::clicked, m_preview, &LivePreview::auto_update_on_Click);
     connect(auto_update_off, &QRadioButton::clicked, m_preview,
             &LivePreview::auto_update_off_Click);
+
+    // The Edit menu's keys reach its commands from every control of the window: a text box
+    // or the preview would otherwise claim Ctrl+A, Ctrl+C and the like for itself.
+    qApp->installEventFilter(this);
 
     const QSize client = Twips::toPixels(kClientTwips, m_dpi);
     resize(client.width(), client.height() + menuBar()->sizeHint().height());
@@ -335,6 +341,28 @@ void frmMain::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == this &&
+        isEditMenuKey(*static_cast<QKeyEvent *>(event))) {
+        event->ignore(); // not overridden: the menu's shortcut takes the key
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool frmMain::isEditMenuKey(const QKeyEvent &key) const
+{
+    const QKeySequence pressed(
+        QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
+    for (const QAction *item : m_editItems) {
+        if (item->isEnabled() && item->shortcuts().contains(pressed))
+            return true;
+    }
+    return false;
+}
+
 void frmMain::endProgram()
 {
     m_exiting = true;
@@ -374,8 +402,10 @@ void frmMain::mnuHelpItem_Click(int index)
 {
     if (index != 2)
         return;
+    // A window of its own: it stays open when the main window closes, and the program
+    // ends when the last of them closes.
     if (!m_about)
-        m_about = new frmAbout(*m_sysInfo, this);
+        m_about = new frmAbout(*m_sysInfo);
     m_about->show();
     m_about->raise();
     m_about->activateWindow();

@@ -21,6 +21,7 @@ class PageDrops;
 class PlainTextPane;
 class PreviewWidget;
 class QAction;
+class QKeyEvent;
 class EditRecorder;
 class FontColourCommands;
 class SysInfo;
@@ -86,6 +87,7 @@ signals:
 public:
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();
@@ -93,6 +95,7 @@ private:
     void Form_Load();
     void Form_Unload();
     void centreOnScreen();
+    bool isEditMenuKey(const QKeyEvent &key) const;
     void endProgram();
 
     Platform &m_platform;

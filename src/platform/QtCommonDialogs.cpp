@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -76,6 +77,9 @@ CommonDialogs::Result QtCommonDialogs::ShowSave(CommonDialog &cd)
 CommonDialogs::Result QtCommonDialogs::ShowFont(CommonDialog &cd)
 {
     QFont initial(cd.FontName);
+    // The dialog lists only the families the font system has, never an alias such as
+    // "Arial": select the family that the name resolves to.
+    initial.setFamily(QFontInfo(initial).family());
     initial.setPointSizeF(cd.FontSize > 0 ? cd.FontSize : 8);
     initial.setBold(cd.FontBold);
     initial.setItalic(cd.FontItalic);

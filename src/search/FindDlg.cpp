@@ -13,6 +13,7 @@ SearchWindow *FindDlg::createWindow()
     w->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                       Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     w->setWindowTitle(SearchTexts::findCaption());
+    w->setSystemPlaced(true);
     w->setClientSize(4350, 1350);
     w->Text1 = w->addTextBox();
     w->Command1 = new QPushButton(SearchTexts::find(), w);

@@ -6,11 +6,17 @@
 #include "search/SearchWindow.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QWindow>
 
-SearchDialog::SearchDialog(MessageBoxes &messages) : m_messages(messages) {}
+SearchDialog::SearchDialog(MessageBoxes &messages) : m_messages(messages)
+{
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
+            &SearchDialog::onFocusWindowChanged);
+}
 
 SearchDialog::~SearchDialog()
 {
@@ -20,6 +26,7 @@ SearchDialog::~SearchDialog()
 void SearchDialog::show()
 {
     if (!m_window) {
+        m_skipActivation = false;
         m_window = createWindow();
         engine().resetBoxes();
         wireCommonControls();
@@ -91,16 +98,28 @@ void SearchDialog::report(SearchEngine::Outcome outcome)
 {
     if (outcome != SearchEngine::Outcome::NotFound)
         return;
-    // Coming back to the dialog from its own message box is not an activation.
-    m_skipActivation = m_window && m_window->isActiveWindow();
+    const bool wasActive = m_window && m_window->isActiveWindow();
+    m_boxShowing = true;
     m_messages.show(SearchTexts::notFound(), AppTexts::appTitle(), MessageBoxes::Buttons::Ok,
                     MessageBoxes::Icon::None);
-    if (m_window && m_window->isActiveWindow())
+    m_boxShowing = false;
+    // Coming back to the dialog from its own message box is not an activation. A window
+    // manager hands the focus back after the box has gone; without one it may never come.
+    m_skipActivation = wasActive && m_window && !m_window->isActiveWindow();
+}
+
+void SearchDialog::onFocusWindowChanged(QWindow *focus)
+{
+    if (!focus || m_boxShowing)
+        return;
+    if (!m_window || focus != m_window->windowHandle())
         m_skipActivation = false;
 }
 
 void SearchDialog::onActivated()
 {
+    if (m_boxShowing)
+        return; // the box closing gave the focus straight back
     if (m_skipActivation) {
         m_skipActivation = false;
         return;

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class MessageBoxes;
+class QWindow;
 
 // What the two search dialogs share: the state that outlives the window, the window made
 // afresh at each opening, and the Find action with its "Not found!" message.
@@ -48,5 +49,11 @@ protected:
 
 private:
     void onActivated();
+    void onFocusWindowChanged(QWindow *focus);
+    // Set while this dialog's own message box is up.
+    bool m_boxShowing = false;
+    // Set when the box has closed and the focus has not yet come back to the dialog: the
+    // activation its closing brings is skipped, unless another window of the program takes
+    // the focus first.
     bool m_skipActivation = false;
 };

@@ -43,6 +43,16 @@ void SearchWindow::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
+void SearchWindow::showEvent(QShowEvent *event)
+{
+    // QDialog's own showEvent moves an unplaced dialog to the centre of its parent or of
+    // the screen; skipping it leaves the position to the window manager.
+    if (m_systemPlaced)
+        QWidget::showEvent(event);
+    else
+        QDialog::showEvent(event);
+}
+
 void SearchWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())

@@ -29,6 +29,10 @@ public:
 
     void reject() override; // Esc closes the window
 
+    // Leaves the window's position to the window system rather than centring it as a
+    // dialog is centred by default.
+    void setSystemPlaced(bool on) { m_systemPlaced = on; }
+
 signals:
     void activated();
 
@@ -36,8 +40,10 @@ protected:
     void changeEvent(QEvent *event) override;
     // Closing is closing: not a reject that could refuse it.
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     qreal m_dpi = 96;
+    bool m_systemPlaced = false;
 };

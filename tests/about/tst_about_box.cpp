@@ -4,7 +4,10 @@
 #include "app/PlainTextPane.h"
 #include "app/frmMain.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -47,11 +50,15 @@ void AboutBoxTest::aboutBoxIsOneWindow()
     QVERIFY(about->cmdOK->isDefault());
     QCOMPARE(about->cmdSysInfo->text(), QStringLiteral("&System Info..."));
     QVERIFY(!(about->windowFlags() & Qt::WindowMinMaxButtonsHint));
-    QCOMPARE(about->parentWidget(), &w.main);
+    QVERIFY(!about->parentWidget()); // a window of its own, not closed with the main one
+    QVERIFY(about->isWindow());
 
     w.main.mnuHelpItem(2)->trigger(); // brought forward, not a second window
     QCOMPARE(w.main.aboutBox(), about);
-    QCOMPARE(w.main.findChildren<frmAbout *>().size(), 1);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QCOMPARE(std::count_if(windows.begin(), windows.end(),
+                           [](QWidget *w) { return qobject_cast<frmAbout *>(w); }),
+             1);
 
     QTest::keyClick(about, Qt::Key_Escape);
     QTRY_VERIFY(!w.main.aboutBox());

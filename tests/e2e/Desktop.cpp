@@ -1,0 +1,310 @@
+#include "Desktop.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QThread>
+
+#include <xcb/xcb.h>
+#include <xcb/xproto.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kStartTimeoutMs = 60000; // the first WebEngine start on a busy machine is slow
+
+bool poll(const std::function<bool()> &done, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+template <typename T> using XReply = std::unique_ptr<T, decltype(&std::free)>;
+
+xcb_atom_t atom(xcb_connection_t *c, const char *name)
+{
+    XReply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(qstrlen(name)), name), nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+void stop(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
+} // namespace
+
+Desktop::Desktop() = default;
+
+Desktop::~Desktop()
+{
+    stop(m_program);
+    stop(m_wm);
+    if (m_xcb)
+        xcb_disconnect(m_xcb);
+    stop(m_xvfb);
+}
+
+bool Desktop::fail(const QString &why)
+{
+    m_error = why;
+    return false;
+}
+
+bool Desktop::startDisplay()
+{
+    if (!m_dir.isValid())
+        return fail(QStringLiteral("no temporary folder"));
+    // Xvfb picks a free display itself and writes its number to the given descriptor.
+    m_xvfb.start(QStringLiteral("Xvfb"),
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                  QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                  QStringLiteral("tcp")});
+    if (!m_xvfb.waitForStarted(10000))
+        return fail(QStringLiteral("Xvfb does not start: ") + m_xvfb.errorString());
+    QByteArray number;
+    poll(
+        [&] {
+            m_xvfb.waitForReadyRead(100);
+            number += m_xvfb.readAllStandardOutput();
+            return number.contains('\n') || m_xvfb.state() == QProcess::NotRunning;
+        },
+        20000);
+    number = number.trimmed();
+    if (number.isEmpty())
+        return fail(QStringLiteral("Xvfb gave no display number"));
+    m_display = QStringLiteral(":") + QString::fromLatin1(number);
+    m_xcb = xcb_connect(m_display.toLatin1().constData(), nullptr);
+    if (xcb_connection_has_error(m_xcb))
+        return fail(QStringLiteral("cannot connect to ") + m_display);
+    return true;
+}
+
+bool Desktop::startWindowManager()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.insert(QStringLiteral("HOME"), homePath());
+    QDir().mkpath(homePath());
+    m_wm.setProcessEnvironment(env);
+    m_wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!m_wm.waitForStarted(10000))
+        return fail(QStringLiteral("openbox does not start: ") + m_wm.errorString());
+    // A window manager announces itself on the root window.
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_xcb)).data->root;
+    const xcb_atom_t check = atom(m_xcb, "_NET_SUPPORTING_WM_CHECK");
+    const bool up = poll(
+        [&] {
+            XReply<xcb_get_property_reply_t> reply(
+                xcb_get_property_reply(
+                    m_xcb, xcb_get_property(m_xcb, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr),
+                &std::free);
+            return reply && xcb_get_property_value_length(reply.get()) > 0;
+        },
+        20000);
+    return up || fail(QStringLiteral("openbox did not take the display"));
+}
+
+bool Desktop::startProgram()
+{
+    const QString runtimeDir = m_dir.path() + QStringLiteral("/run");
+    const QString ready = m_dir.path() + QStringLiteral("/ready");
+    QDir().mkpath(runtimeDir);
+    QFile::setPermissions(runtimeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir().mkpath(homePath());
+    QDir().mkpath(binPath());
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XAUTHORITY", "XDG_CONFIG_HOME",
+                             "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    env.insert(QStringLiteral("HOME"), homePath());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+    env.insert(QStringLiteral("LARKSPIRE_READY_FILE"), ready);
+    env.insert(QStringLiteral("PATH"),
+               binPath() + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+    m_program.setProcessEnvironment(env);
+    m_program.setProcessChannelMode(QProcess::MergedChannels);
+    m_program.setStandardOutputFile(logPath());
+    m_program.start(QStringLiteral(LARKSPIRE_PROGRAM), {});
+    if (!m_program.waitForStarted(10000))
+        return fail(QStringLiteral("the program does not start: ") + m_program.errorString());
+
+    const std::optional<XWindow> main =
+        waitForWindow(QStringLiteral("^Larkspire$"), {}, kStartTimeoutMs);
+    if (!main)
+        return fail(QStringLiteral("no main window"));
+    m_main = *main;
+    if (!poll([&] { return QFile::exists(ready); }, kStartTimeoutMs))
+        return fail(QStringLiteral("the preview never finished loading"));
+    return true;
+}
+
+QString Desktop::run(const QString &program, const QStringList &args, bool *ok) const
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    const bool finished = p.waitForFinished(20000);
+    if (ok)
+        *ok = finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+QList<XWindow> Desktop::windows(const QString &titlePattern) const
+{
+    if (m_program.state() != QProcess::Running)
+        return {};
+    const QString out =
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+             QStringLiteral("--pid"), QString::number(m_program.processId()),
+             QStringLiteral("--name"), titlePattern});
+    QList<XWindow> found;
+    for (const QString &line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        found.append(line.trimmed().toUInt());
+    return found;
+}
+
+std::optional<XWindow> Desktop::waitForWindow(const QString &titlePattern,
+                                              const QList<XWindow> &except, int timeoutMs) const
+{
+    std::optional<XWindow> found;
+    poll(
+        [&] {
+            for (XWindow w : windows(titlePattern)) {
+                if (!except.contains(w)) {
+                    found = w;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeoutMs);
+    return found;
+}
+
+bool Desktop::waitUntilGone(XWindow window, int timeoutMs) const
+{
+    return poll([&] { return !isViewable(window); }, timeoutMs);
+}
+
+bool Desktop::waitForFocus(XWindow window, int timeoutMs) const
+{
+    return poll(
+        [&] {
+            return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")})
+                       .trimmed()
+                       .toUInt() == window;
+        },
+        timeoutMs);
+}
+
+bool Desktop::isViewable(XWindow window) const
+{
+    XReply<xcb_get_window_attributes_reply_t> reply(
+        xcb_get_window_attributes_reply(m_xcb, xcb_get_window_attributes(m_xcb, window), nullptr),
+        &std::free);
+    return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+QRect Desktop::geometry(XWindow window) const
+{
+    XReply<xcb_get_geometry_reply_t> reply(
+        xcb_get_geometry_reply(m_xcb, xcb_get_geometry(m_xcb, window), nullptr), &std::free);
+    return reply ? QRect(reply->x, reply->y, reply->width, reply->height) : QRect();
+}
+
+bool Desktop::keys(const QStringList &names) const
+{
+    bool ok = false;
+    run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + names, &ok);
+    return ok;
+}
+
+bool Desktop::type(const QString &text) const
+{
+    bool ok = false;
+    run(QStringLiteral("xdotool"), {QStringLiteral("type"), text}, &ok);
+    return ok;
+}
+
+bool Desktop::click(XWindow window, QPoint at) const
+{
+    bool ok = false;
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window),
+         QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+         QStringLiteral("1")},
+        &ok);
+    return ok;
+}
+
+bool Desktop::requestClose(XWindow window) const
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom(m_xcb, "WM_PROTOCOLS");
+    message.data.data32[0] = atom(m_xcb, "WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(m_xcb, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char *>(&message));
+    return xcb_flush(m_xcb) > 0;
+}
+
+std::optional<quint32> Desktop::normalHintsFlags(XWindow window) const
+{
+    XReply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(m_xcb,
+                               xcb_get_property(m_xcb, 0, window, XCB_ATOM_WM_NORMAL_HINTS,
+                                                XCB_ATOM_WM_SIZE_HINTS, 0, 18),
+                               nullptr),
+        &std::free);
+    if (!reply || xcb_get_property_value_length(reply.get()) < 4)
+        return std::nullopt;
+    return *static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
+}
+
+std::optional<QByteArray> Desktop::preview() const
+{
+    QFile f(m_dir.path() + QStringLiteral("/run/larkspire/temp.html"));
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return f.readAll();
+}
+
+bool Desktop::screenshot(const QString &path) const
+{
+    bool ok = false;
+    run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}, &ok);
+    return ok;
+}
+
+QString Desktop::logPath() const
+{
+    return m_dir.path() + QStringLiteral("/program.log");
+}
