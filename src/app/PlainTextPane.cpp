@@ -407,14 +407,21 @@ void PlainTextPane::setText(const QString &text)
     const TextScan found = scan(text);
     if (!found.marked && !found.loneCr) {
         m_edit.setPlainText(text); // leaves the caret at 0
+        // Each LF made one block; the index is built in the same pass.
+        m_loneLfBlocks.clear();
         if (found.loneLf) {
             QTextBlock block = m_edit.document()->begin();
+            int number = 0;
             for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', i + 1)) {
                 block = block.next();
-                if (i == 0 || text.at(i - 1) != u'\r')
+                ++number;
+                if (i == 0 || text.at(i - 1) != u'\r') {
                     block.setUserState(kAfterLoneLf);
+                    m_loneLfBlocks.push_back(number);
+                }
             }
         }
+        m_blockCount = m_edit.document()->blockCount();
     } else {
         m_edit.document()->clear();
         QTextCursor cursor(m_edit.document());
@@ -423,8 +430,8 @@ void PlainTextPane::setText(const QString &text)
         cursor.endEditBlock();
         cursor.setPosition(0);
         m_edit.setTextCursor(cursor);
+        reindexAll();
     }
-    reindexAll();
     m_assigning = false;
     announce(0, old, m_cache);
 }
