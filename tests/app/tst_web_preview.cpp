@@ -29,6 +29,19 @@ QVariant evaluate(QWebEnginePage *page, const QString &script)
     return result;
 }
 
+// The main window with the real browser view, shown; loaded follows the view's loads.
+struct PreviewWindow
+{
+    QTemporaryDir dir;
+    TestPlatform fakes;
+    std::unique_ptr<frmMain> window =
+        std::make_unique<frmMain>(fakes.withWebEngine, dir.path() + QStringLiteral("/larkspire"));
+    QWebEnginePage *page = fakes.webPreview->view()->page();
+    QSignalSpy loaded{page, &QWebEnginePage::loadFinished};
+
+    PreviewWindow() { window->show(); }
+};
+
 } // namespace
 
 class WebPreviewTest : public QObject
@@ -41,13 +54,10 @@ private slots:
 
 void WebPreviewTest::previewRendersThePageAndFollowsEdits()
 {
-    QTemporaryDir dir;
-    TestPlatform fakes;
-    auto window =
-        std::make_unique<frmMain>(fakes.withWebEngine, dir.path() + QStringLiteral("/larkspire"));
-    QWebEnginePage *page = fakes.webPreview->view()->page();
-    QSignalSpy loaded(page, &QWebEnginePage::loadFinished);
-    window->show();
+    PreviewWindow w;
+    auto &window = w.window;
+    QWebEnginePage *page = w.page;
+    QSignalSpy &loaded = w.loaded;
     QVERIFY(loaded.wait(30000));
     QVERIFY(loaded.first().first().toBool());
     QVERIFY(evaluate(page, QStringLiteral("document.body.innerText"))
@@ -88,13 +98,10 @@ void WebPreviewTest::refreshesWhileLoadingDoNotQueue()
     // Keys typed into a large page with Auto Update on, at a fast typist's pace: a refresh
     // that replaces a load still under way ends it, so the loads do not queue up one per
     // key, and the last text shows. Nothing in the editor waits for the view.
-    QTemporaryDir dir;
-    TestPlatform fakes;
-    auto window =
-        std::make_unique<frmMain>(fakes.withWebEngine, dir.path() + QStringLiteral("/larkspire"));
-    QWebEnginePage *page = fakes.webPreview->view()->page();
-    QSignalSpy loaded(page, &QWebEnginePage::loadFinished);
-    window->show();
+    PreviewWindow w;
+    auto &window = w.window;
+    QWebEnginePage *page = w.page;
+    QSignalSpy &loaded = w.loaded;
     QVERIFY(loaded.wait(30000));
     QString big;
     for (int i = 0; i < 40000; ++i)
