@@ -179,7 +179,6 @@ void SourceEdit::keyPressEvent(QKeyEvent *e)
 
 PlainTextPane::PlainTextPane(SourceEdit &edit) : SourcePane(&edit), m_edit(edit)
 {
-    m_blockCount = m_edit.document()->blockCount();
     reindexAll();
     connect(m_edit.document(), &QTextDocument::contentsChange, this,
             &PlainTextPane::onContentsChange);

@@ -71,9 +71,18 @@ void openPage(frmMain &window, TestPlatform &fakes, const QString &path)
     window.document().Open();
 }
 
+// A figure whose name does not contain the first argument, when given, is left out.
+bool wanted(const char *name)
+{
+    const QStringList args = QCoreApplication::arguments();
+    return args.size() < 2 || QString::fromLatin1(name).contains(args.at(1));
+}
+
 void typing(const char *name, const QString &page, bool autoUpdate, frmMain &window,
             TestPlatform &fakes, const QString &path)
 {
+    if (!wanted(name))
+        return;
     if (!writeFile(path, page)) {
         std::printf("%s failed: cannot write the page\n", name);
         return;
@@ -110,6 +119,8 @@ int main(int argc, char *argv[])
     typing("typing_autoupdate_1MB", lf1, true, window, fakes, path);
     typing("typing_autoupdate_10MB", lf10, true, window, fakes, path);
 
+    if (!wanted("open_lf_10MB"))
+        return 0;
     if (!writeFile(path, lf10))
         return 1;
     QPlainTextEdit bare;
