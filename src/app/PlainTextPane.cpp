@@ -12,11 +12,14 @@
 
 namespace {
 
-constexpr QChar kParagraph = QChar::ParagraphSeparator; // a block break: CR LF
-constexpr QChar kLineBreak = QChar::LineSeparator;      // a lone LF
-constexpr QChar kCrMark = QChar(0x240D);                // a lone CR
-// Set on a U+2028 or U+240D that the text itself holds, so it is not read as LF or CR.
-constexpr int kLiteralProperty = QTextFormat::UserProperty + 1;
+constexpr QChar kBlockBreak = QChar::ParagraphSeparator;  // a line end, as the widget reads out
+constexpr QChar kLineBreak = QChar::LineSeparator;        // a lone LF typed with Shift+Return
+constexpr QChar kCrMark = QChar(0x240D);                  // a lone CR
+constexpr QChar kBreakMark = QChar::ReplacementCharacter; // a character the widget would break on
+// Set on a marked stand-in: the character of the text that it shows.
+constexpr int kStandsForProperty = QTextFormat::UserProperty + 1;
+// The user state of a block that follows a lone LF; any other follows a CR LF.
+constexpr int kAfterLoneLf = 1;
 
 bool isStandIn(QChar c)
 {
@@ -42,59 +45,68 @@ bool isEditorKey(const QKeyEvent *e)
            combo == QKeyCombination(Qt::NoModifier, Qt::Key_F3);
 }
 
-// The document text of widget text: block breaks become CR LF, the stand-ins LF and CR.
-QString fromWidgetText(const QString &raw)
+// Characters of the text that cannot go into the widget as they are: the stand-ins, and
+// those that the widget would turn into a line break.
+bool needsMark(char16_t c)
 {
-    QString out;
-    out.reserve(raw.size() + raw.size() / 32 + 16);
-    const QChar *p = raw.constData();
-    const QChar *end = p + raw.size();
-    while (p != end) {
-        const QChar *run = p;
-        while (p != end && *p != kParagraph && !isStandIn(*p))
-            ++p;
-        out.append(run, p - run);
-        if (p == end)
-            break;
-        if (*p == kParagraph)
-            out.append(u"\r\n");
-        else
-            out.append(*p == kLineBreak ? u'\n' : u'\r');
-        ++p;
-    }
-    return out;
+    return c == kLineBreak || c == kCrMark || c == kBlockBreak || c == 0xFDD0 || c == 0xFDD1;
 }
 
-// True when the widget can take text as it is: no lone CR or LF and nothing to mark.
-// (insertText makes each CR LF a block break by itself.)
-bool isPlain(const QString &text)
+// What the widget shows for a marked character.
+QChar markFor(QChar c)
 {
+    return isStandIn(c) ? c : kBreakMark;
+}
+
+// The document character for a widget character that is not a line end.
+QChar fromWidgetChar(QChar c)
+{
+    if (c == kLineBreak)
+        return u'\n';
+    return c == kCrMark ? QChar(u'\r') : c;
+}
+
+// What a text holds beyond ordinary characters and CR LF pairs.
+struct TextScan
+{
+    bool loneCr = false;
+    bool loneLf = false;
+    bool marked = false;
+};
+
+TextScan scan(const QString &text)
+{
+    TextScan found;
     const qsizetype n = text.size();
-    const QChar *s = text.constData();
+    const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = s[i].unicode();
-        if (c > u'\r' && c < 0x2028)
+        const char16_t c = s[i];
+        if (c > u'\r' && c < kLineBreak.unicode())
             continue;
         if (c == u'\r') {
-            if (i + 1 < n && s[i + 1] == u'\n') {
+            if (i + 1 < n && s[i + 1] == u'\n')
                 ++i;
-                continue;
-            }
-            return false;
+            else
+                found.loneCr = true;
+        } else if (c == u'\n') {
+            found.loneLf = true;
+        } else if (needsMark(c)) {
+            found.marked = true;
         }
-        if (c == u'\n' || c == kParagraph || isStandIn(QChar(c)))
-            return false;
     }
-    return true;
+    return found;
 }
 
-// The text as the widget keeps it: a paragraph separator can only be a line end there.
-QString asStored(const QString &text)
+// An unmarked run of the text as the widget takes it: insertText makes a block break of
+// each CR LF and each lone LF by itself, so only a lone CR needs its mark.
+QString widgetRun(QStringView run)
 {
-    if (!text.contains(kParagraph))
-        return text;
-    QString stored = text;
-    return stored.replace(kParagraph, QStringLiteral("\r\n"));
+    QString out = run.toString();
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (out.at(i) == u'\r' && (i + 1 == out.size() || out.at(i + 1) != u'\n'))
+            out[i] = kCrMark;
+    }
+    return out;
 }
 
 } // namespace
@@ -167,6 +179,7 @@ void SourceEdit::keyPressEvent(QKeyEvent *e)
 
 PlainTextPane::PlainTextPane(SourceEdit &edit) : SourcePane(&edit), m_edit(edit)
 {
+    reindexAll();
     connect(m_edit.document(), &QTextDocument::contentsChange, this,
             &PlainTextPane::onContentsChange);
 }
@@ -181,17 +194,18 @@ void PlainTextPane::onContentsChange(int position, int removed, int added)
 void PlainTextPane::followUserEdit(int position, int added)
 {
     const QTextDocument *doc = m_edit.document();
-    if (!m_mayHaveLiterals) {
-        // The range may reach over the document's implicit last block break; clamp it.
-        const int widgetLength = doc->characterCount() - 1;
-        const int from = std::min(position, widgetLength);
-        const int to = std::min(position + added, widgetLength);
-        QTextCursor cursor(m_edit.document());
-        cursor.setPosition(from);
-        cursor.setPosition(to, QTextCursor::KeepAnchor);
-        const QString addedText = fromWidgetText(cursor.selectedText());
+    // The range may reach over the document's implicit last block break; clamp it.
+    const int widgetLength = doc->characterCount() - 1;
+    const int from = std::min(position, widgetLength);
+    const int to = std::min(position + added, widgetLength);
+    const int first = doc->findBlock(from).blockNumber();
+    const int addedBreaks = doc->findBlock(to).blockNumber() - first;
+    const int removedBreaks = addedBreaks - (doc->blockCount() - m_blockCount);
+    if (removedBreaks >= 0) {
         // Blocks before the change are untouched, so its start maps as before.
         const qsizetype docStart = toDoc(from);
+        reindex(first, removedBreaks, addedBreaks);
+        const QString addedText = docText(from, to);
         const qsizetype removedLength = m_cache.size() + addedText.size() - length();
         if (removedLength >= 0 && docStart + removedLength <= m_cache.size()) {
             const QString removedText = m_cache.mid(docStart, removedLength);
@@ -200,10 +214,10 @@ void PlainTextPane::followUserEdit(int position, int added)
             return;
         }
     }
-    // Marked characters in the document (or a change report that does not add up): read
-    // the text afresh and find what changed between the two.
+    // A change report that does not add up: read the text afresh and find what changed.
+    reindexAll();
     const QString old = m_cache;
-    m_cache = rebuildText();
+    m_cache = docText(0, widgetLength);
     qsizetype prefix = 0;
     const qsizetype shorter = std::min(old.size(), m_cache.size());
     while (prefix < shorter && old.at(prefix) == m_cache.at(prefix))
@@ -221,25 +235,60 @@ QString PlainTextPane::text() const
     return m_cache;
 }
 
-QString PlainTextPane::rebuildText() const
+QString PlainTextPane::docText(int from, int to) const
 {
     const QTextDocument *doc = m_edit.document();
-    if (!m_mayHaveLiterals)
-        return fromWidgetText(doc->toRawText());
-    // Characters marked literal stand for themselves.
     QString out;
-    out.reserve(doc->characterCount() + doc->blockCount());
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    if (from >= to)
+        return out;
+    QTextBlock block = doc->findBlock(from);
+    // Each block break in the range is the line end that the next block remembers.
+    auto lineEnd = [&block] {
+        block = block.next();
+        return block.userState() == kAfterLoneLf ? QStringView(u"\n") : QStringView(u"\r\n");
+    };
+    if (!m_mayHaveMarks) {
+        QTextCursor cursor(block);
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        const QString raw = cursor.selectedText();
+        out.reserve(raw.size() + raw.size() / 32 + 16);
+        const QChar *p = raw.constData();
+        const QChar *end = p + raw.size();
+        while (p != end) {
+            const QChar *run = p;
+            while (p != end && *p != kBlockBreak && !isStandIn(*p))
+                ++p;
+            out.append(run, p - run);
+            if (p == end)
+                break;
+            if (*p == kBlockBreak)
+                out.append(lineEnd());
+            else
+                out.append(fromWidgetChar(*p));
+            ++p;
+        }
+        return out;
+    }
+    // Marked stand-ins show the character their format names.
+    while (block.isValid() && block.position() < to) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            const QString piece = fragment.text();
-            if (fragment.charFormat().hasProperty(kLiteralProperty))
-                out += piece;
-            else
-                out += fromWidgetText(piece);
+            const int start = std::max(from, fragment.position());
+            const int end = std::min(to, fragment.position() + fragment.length());
+            if (start >= end)
+                continue;
+            const QString piece = fragment.text().mid(start - fragment.position(), end - start);
+            const QVariant standsFor = fragment.charFormat().property(kStandsForProperty);
+            const QChar original =
+                standsFor.isValid() ? QChar(char16_t(standsFor.toUInt())) : QChar();
+            for (const QChar c : piece)
+                out += standsFor.isValid() && c == markFor(original) ? original : fromWidgetChar(c);
         }
-        if (block.next().isValid())
-            out += u"\r\n";
+        const int breakAt = block.position() + block.length() - 1;
+        if (breakAt < from || breakAt >= to)
+            break;
+        out.append(lineEnd());
     }
     return out;
 }
@@ -247,12 +296,19 @@ QString PlainTextPane::rebuildText() const
 qsizetype PlainTextPane::length() const
 {
     const QTextDocument *doc = m_edit.document();
-    return doc->characterCount() - 1 + (doc->blockCount() - 1);
+    return doc->characterCount() - 1 + (doc->blockCount() - 1) - qsizetype(m_loneLfBlocks.size());
+}
+
+int PlainTextPane::crLfBefore(int block) const
+{
+    const auto loneLfs = std::upper_bound(m_loneLfBlocks.begin(), m_loneLfBlocks.end(), block) -
+                         m_loneLfBlocks.begin();
+    return block - int(loneLfs);
 }
 
 qsizetype PlainTextPane::toDoc(int widgetPos) const
 {
-    return widgetPos + m_edit.document()->findBlock(widgetPos).blockNumber();
+    return widgetPos + crLfBefore(m_edit.document()->findBlock(widgetPos).blockNumber());
 }
 
 int PlainTextPane::toWidget(qsizetype docPos) const
@@ -263,62 +319,108 @@ int PlainTextPane::toWidget(qsizetype docPos) const
     int hi = doc->blockCount() - 1;
     while (lo < hi) {
         const int mid = lo + (hi - lo + 1) / 2;
-        if (doc->findBlockByNumber(mid).position() + mid <= docPos)
+        if (doc->findBlockByNumber(mid).position() + crLfBefore(mid) <= docPos)
             lo = mid;
         else
             hi = mid - 1;
     }
     const QTextBlock block = doc->findBlockByNumber(lo);
-    const qsizetype widgetPos = docPos - lo;
+    const qsizetype widgetPos = docPos - crLfBefore(lo);
     // A position between the CR and the LF of a line end falls on the block's end.
     return static_cast<int>(std::min<qsizetype>(widgetPos, block.position() + block.length() - 1));
 }
 
+void PlainTextPane::reindex(int first, int removedBreaks, int addedBreaks)
+{
+    std::vector<int> &index = m_loneLfBlocks;
+    const auto begin = std::upper_bound(index.begin(), index.end(), first);
+    const auto end = std::upper_bound(begin, index.end(), first + removedBreaks);
+    const int shift = addedBreaks - removedBreaks;
+    if (shift != 0) {
+        for (auto it = end; it != index.end(); ++it)
+            *it += shift;
+    }
+    std::vector<int> added;
+    QTextBlock block = m_edit.document()->findBlockByNumber(first);
+    for (int n = first + 1; n <= first + addedBreaks; ++n) {
+        block = block.next();
+        if (block.userState() == kAfterLoneLf)
+            added.push_back(n);
+    }
+    const auto at = index.erase(begin, end);
+    index.insert(at, added.begin(), added.end());
+    m_blockCount = m_edit.document()->blockCount();
+}
+
+void PlainTextPane::reindexAll()
+{
+    m_loneLfBlocks.clear();
+    const QTextDocument *doc = m_edit.document();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        if (block.userState() == kAfterLoneLf)
+            m_loneLfBlocks.push_back(block.blockNumber());
+    }
+    m_blockCount = doc->blockCount();
+}
+
 void PlainTextPane::insertAt(QTextCursor &cursor, const QString &text)
 {
-    if (isPlain(text)) {
-        cursor.insertText(text);
-        return;
-    }
-
-    const qsizetype n = text.size();
-    const QChar *s = text.constData();
-    QTextCharFormat literal;
-    literal.setProperty(kLiteralProperty, true);
-    QString run;
-    auto flush = [&] {
-        if (!run.isEmpty())
-            cursor.insertText(run, QTextCharFormat());
-        run.clear();
-    };
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = s[i];
-        if (c == u'\r' && i + 1 < n && s[i + 1] == u'\n') {
-            run += kParagraph;
-            ++i;
-        } else if (c == u'\r') {
-            run += kCrMark;
-        } else if (c == u'\n') {
-            run += kLineBreak;
-        } else if (isStandIn(c)) {
-            flush();
-            cursor.insertText(QString(c), literal);
-            m_mayHaveLiterals = true;
-        } else {
-            run += c;
+    const int first = cursor.blockNumber();
+    const TextScan found = scan(text);
+    // An explicit plain format, so nothing inherits the mark of a stand-in before it.
+    const QTextCharFormat plain;
+    if (!found.marked) {
+        cursor.insertText(found.loneCr ? widgetRun(text) : text, plain);
+    } else {
+        qsizetype runStart = 0;
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            if (i < text.size() && !needsMark(text.at(i).unicode()))
+                continue;
+            if (i > runStart)
+                cursor.insertText(widgetRun(QStringView(text).mid(runStart, i - runStart)), plain);
+            if (i < text.size()) {
+                QTextCharFormat marked;
+                marked.setProperty(kStandsForProperty, uint(text.at(i).unicode()));
+                cursor.insertText(QString(markFor(text.at(i))), marked);
+                m_mayHaveMarks = true;
+            }
+            runStart = i + 1;
         }
     }
-    flush();
+    if (!found.loneLf)
+        return; // every new block follows a CR LF, as a new block does by itself
+    // Each LF of the text made one block; it is a lone LF unless a CR comes before it.
+    QTextBlock block = m_edit.document()->findBlockByNumber(first);
+    for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', i + 1)) {
+        block = block.next();
+        block.setUserState(i > 0 && text.at(i - 1) == u'\r' ? -1 : kAfterLoneLf);
+    }
 }
 
 void PlainTextPane::setText(const QString &text)
 {
     m_assigning = true;
-    m_mayHaveLiterals = false;
+    m_mayHaveMarks = false;
     const QString old = m_cache;
-    m_cache = asStored(text);
-    if (isPlain(text)) {
+    m_cache = text;
+    const TextScan found = scan(text);
+    if (!found.marked && !found.loneCr) {
         m_edit.setPlainText(text); // leaves the caret at 0
+        // Each LF made one block; the index is built in the same pass.
+        m_loneLfBlocks.clear();
+        if (found.loneLf) {
+            QTextBlock block = m_edit.document()->begin();
+            int number = 0;
+            for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', i + 1)) {
+                block = block.next();
+                ++number;
+                if (i == 0 || text.at(i - 1) != u'\r') {
+                    block.setUserState(kAfterLoneLf);
+                    m_loneLfBlocks.push_back(number);
+                }
+            }
+        }
+        m_blockCount = m_edit.document()->blockCount();
     } else {
         m_edit.document()->clear();
         QTextCursor cursor(m_edit.document());
@@ -327,6 +429,7 @@ void PlainTextPane::setText(const QString &text)
         cursor.endEditBlock();
         cursor.setPosition(0);
         m_edit.setTextCursor(cursor);
+        reindexAll();
     }
     m_assigning = false;
     announce(0, old, m_cache);
@@ -371,16 +474,19 @@ void PlainTextPane::setSelText(const QString &text)
     const qsizetype start = selStart();
     const qsizetype length = selLength();
     const QString removed = m_cache.mid(start, length);
-    const QString added = asStored(text);
-    m_cache.replace(start, length, added);
+    m_cache.replace(start, length, text);
     QTextCursor cursor = m_edit.textCursor();
+    const QTextDocument *doc = m_edit.document();
+    const int first = doc->findBlock(cursor.selectionStart()).blockNumber();
+    const int removedBreaks = doc->findBlock(cursor.selectionEnd()).blockNumber() - first;
     cursor.beginEditBlock();
     cursor.removeSelectedText();
     insertAt(cursor, text);
     cursor.endEditBlock();
+    reindex(first, removedBreaks, cursor.blockNumber() - first);
     m_edit.setTextCursor(cursor);
     m_assigning = false;
-    announce(start, removed, added);
+    announce(start, removed, text);
 }
 
 void PlainTextPane::setFocus()

@@ -5,6 +5,8 @@
 
 #include <QPlainTextEdit>
 
+#include <vector>
+
 class QKeyEvent;
 
 // The source pane's widget. Its own editing shortcuts never act: the window's commands
@@ -25,10 +27,12 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 };
 
-// The source pane over a SourceEdit. A CR LF in the text is a block break in the widget
-// (two characters here, one there); a lone LF is shown as a line break inside the block
-// (U+2028) and a lone CR as a visible mark (U+240D), so both survive exactly. A
-// paragraph separator (U+2029) in a text put in becomes a CR LF.
+// The source pane over a SourceEdit. Every line end of the text is a block break in the
+// widget, so editing stays local to a line however large the page: a CR LF is two
+// characters here and one there, and a lone LF one in both, its block remembering which it
+// stands for. A lone CR is shown as a visible mark (U+240D). The characters the widget would
+// take for a line break or a stand-in are kept as marked stand-ins, so every text comes
+// back exactly as it was put in.
 class PlainTextPane : public SourcePane
 {
     Q_OBJECT
@@ -51,20 +55,33 @@ public:
     qsizetype length() const;
 
 private:
+    // CR LF line ends before the start of block number block.
+    int crLfBefore(int block) const;
     qsizetype toDoc(int widgetPos) const;
     int toWidget(qsizetype docPos) const;
-    // Inserts text at the cursor in widget form and marks the characters that stand for
-    // themselves; returns the cursor after the insertion.
+    // Inserts text at the cursor in widget form, marks its stand-ins and tells each new
+    // block which line end precedes it; the cursor ends after the insertion.
     void insertAt(QTextCursor &cursor, const QString &text);
+    // The document text of the widget's characters from..to.
+    QString docText(int from, int to) const;
+    // Brings the lone-LF index up to date after removedBreaks line ends following block
+    // first gave way to addedBreaks new ones.
+    void reindex(int first, int removedBreaks, int addedBreaks);
+    // Rebuilds the lone-LF index from every block.
+    void reindexAll();
     void onContentsChange(int position, int removed, int added);
     // Brings the cached text up to date after an edit the user made in the widget.
     void followUserEdit(int position, int added);
-    QString rebuildText() const;
 
     SourceEdit &m_edit;
     bool m_assigning = false;
-    // Set once a character that needs its mark checked may be in the document.
-    bool m_mayHaveLiterals = false;
+    // Set once a marked stand-in may be in the document.
+    bool m_mayHaveMarks = false;
     // The document text, kept in step with every change so reading it costs nothing.
     QString m_cache;
+    // The numbers of the blocks that follow a lone LF, ascending: with them, an offset in
+    // the text maps to the widget and back without walking the lines.
+    std::vector<int> m_loneLfBlocks;
+    // The widget's block count after the last change the pane followed.
+    int m_blockCount = 1;
 };

@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 
 #include <memory>
 
@@ -67,6 +68,9 @@ private slots:
     void editingKeysOfThePaneDoNothing();
     void selectionStaysVisibleWithoutFocus();
     void literalStandInCharactersSurvive();
+    void everyCharacterSurvivesEditing_data();
+    void everyCharacterSurvivesEditing();
+    void everyLineEndIsALineOfTheWidget();
     void textFollowsRandomTyping();
 };
 
@@ -210,42 +214,152 @@ void SourcePaneTest::literalStandInCharactersSurvive()
     QCOMPARE(pane.text(), QStringLiteral("a\u2028\u240D\r\re\r\n"));
 }
 
-void SourcePaneTest::textFollowsRandomTyping()
+void SourcePaneTest::everyCharacterSurvivesEditing_data()
 {
-    // Keys typed in the widget, mixed with assignments; after each step the pane's text must
-    // equal the widget's own contents read afresh.
+    QTest::addColumn<QString>("text");
+    // Characters the widget turns into a line break or uses for one, each beside ordinary
+    // text and line ends of both kinds.
+    const struct
+    {
+        const char *name;
+        char16_t c;
+    } chars[] = {
+        {"paragraph separator", 0x2029}, {"U+FDD0", 0xFDD0},  {"U+FDD1", 0xFDD1},
+        {"line separator", 0x2028},      {"CR mark", 0x240D}, {"replacement character", 0xFFFD},
+    };
+    for (const auto &c : chars) {
+        const QString ch(QChar(c.c));
+        QTest::addRow("%s", c.name) << QStringLiteral("a%1b\nc\r\n%1%1\n%1").arg(ch);
+    }
+    QTest::newRow("all of them") << QStringLiteral("\u2029\u2028\uFDD0\r\n\uFDD1\u240D\n\r\uFFFD");
+}
+
+void SourcePaneTest::everyCharacterSurvivesEditing()
+{
+    QFETCH(QString, text);
     SourceEdit edit;
     PlainTextPane pane(edit);
     edit.show();
-    pane.setText(QStringLiteral("<p>one</p>\r\ntwo\nthree\r\n"));
-    auto reference = [&edit] {
-        QString raw = edit.document()->toRawText();
-        raw.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-        raw.replace(QChar::LineSeparator, u'\n');
-        return raw.replace(QChar(0x240D), u'\r');
+    pane.setText(text);
+    QCOMPARE(pane.text(), text);
+    QCOMPARE(pane.length(), text.size());
+    // Keys typed beside the characters, a selection across them and a replacement that
+    // puts them back: the text must follow exactly.
+    pane.setSelStart(2);
+    QTest::keyClicks(&edit, QStringLiteral("xy"));
+    text.insert(2, QStringLiteral("xy"));
+    QCOMPARE(pane.text(), text);
+    pane.setSelStart(1);
+    QTest::keyClick(&edit, Qt::Key_Z);
+    text.insert(1, u'z');
+    QCOMPARE(pane.text(), text);
+    QTest::keyClick(&edit, Qt::Key_End);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QTest::keyClick(&edit, Qt::Key_Q);
+    pane.setSelStart(0);
+    pane.setSelLength(pane.length());
+    const QString all = pane.selText();
+    QCOMPARE(all, pane.text());
+    QCOMPARE(all.size(), text.size()); // one character deleted, one typed
+    pane.setSelText(all);
+    QCOMPARE(pane.text(), all);
+    pane.setSelStart(0);
+    pane.setSelText(all);
+    QCOMPARE(pane.text(), all + all);
+}
+
+void SourcePaneTest::everyLineEndIsALineOfTheWidget()
+{
+    // Lone LFs, CR LFs and both inserted later: each is a line of the widget, so editing
+    // one line never lays out the page again.
+    SourceEdit edit;
+    PlainTextPane pane(edit);
+    edit.show();
+    pane.setText(QStringLiteral("one\ntwo\r\nthree\nfour"));
+    QCOMPARE(edit.document()->blockCount(), 4);
+    QCOMPARE(edit.document()->findBlockByNumber(2).text(), QStringLiteral("three"));
+    pane.setSelStart(2);
+    pane.setSelText(QStringLiteral("x\ny\r\nz"));
+    QCOMPARE(edit.document()->blockCount(), 6);
+    QCOMPARE(pane.text(), QStringLiteral("onx\ny\r\nze\ntwo\r\nthree\nfour"));
+    // Offsets after the new lines still count a lone LF as one character and CR LF as two.
+    pane.setSelStart(pane.text().indexOf(u'f'));
+    pane.setSelLength(2);
+    QCOMPARE(pane.selText(), QStringLiteral("fo"));
+    QTest::keyClick(&edit, Qt::Key_Home);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QCOMPARE(pane.text(), QStringLiteral("onx\ny\r\nze\ntwo\r\nthreefour"));
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QCOMPARE(pane.text(), QStringLiteral("onx\ny\r\nze\ntwo\r\nthree\r\nfour"));
+    QCOMPARE(pane.selStart(), pane.text().indexOf(u'f'));
+}
+
+void SourcePaneTest::textFollowsRandomTyping()
+{
+    // Keys typed in the widget, mixed with replacements and caret moves, against a model of
+    // the text that each key edits as the contract says: the pane's text must follow the
+    // model, and the widget must show the model's lines.
+    SourceEdit edit;
+    PlainTextPane pane(edit);
+    edit.show();
+    QString model = QStringLiteral("<p>one</p>\r\ntwo\nthree\r\n\u2029x\uFDD0\n\u2028\n");
+    pane.setText(model);
+    auto shown = [](QString text) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QChar::LineSeparator, u'\n');
+        for (char16_t c : {u'\u2029', u'\uFDD0', u'\uFDD1'})
+            text.replace(QChar(c), QChar::ReplacementCharacter);
+        return text;
+    };
+    auto widgetLines = [&edit] {
+        QStringList lines;
+        for (QTextBlock b = edit.document()->begin(); b.isValid(); b = b.next())
+            lines << b.text().replace(QChar::LineSeparator, u'\n');
+        return lines.join(u'\n');
     };
     QRandomGenerator rng(20261213);
-    const Qt::Key keys[] = {Qt::Key_A,      Qt::Key_B,    Qt::Key_Return, Qt::Key_Backspace,
-                            Qt::Key_Delete, Qt::Key_Left, Qt::Key_Right,  Qt::Key_Up,
-                            Qt::Key_Down,   Qt::Key_End,  Qt::Key_Home,   Qt::Key_Space};
-    for (int step = 0; step < 600; ++step) {
-        const int pick = rng.bounded(20);
-        if (pick < 12) {
-            QTest::keyClick(&edit, keys[pick]);
-        } else if (pick < 14) {
-            QTest::keyClick(&edit, Qt::Key_Right, Qt::ShiftModifier);
-            QTest::keyClick(&edit, Qt::Key_Right, Qt::ShiftModifier);
-        } else if (pick == 14) {
-            QTest::keyClick(&edit, Qt::Key_Return, Qt::ShiftModifier);
-        } else if (pick == 15) {
-            pane.setSelText(QStringLiteral("x\r\ny"));
-        } else if (pick == 16) {
-            pane.setSelStart(rng.bounded(int(pane.text().size()) + 1));
-        } else {
+    const Qt::Key moves[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,
+                             Qt::Key_Down, Qt::Key_End,   Qt::Key_Home};
+    for (int step = 0; step < 800; ++step) {
+        const qsizetype start = pane.selStart();
+        const qsizetype length = pane.selLength();
+        auto replaceSelection = [&](const QString &by) { model.replace(start, length, by); };
+        const int pick = rng.bounded(22);
+        if (pick < 3) {
+            const char c = "ab "[pick];
+            QTest::keyClick(&edit, c);
+            replaceSelection(QString(QChar(c)));
+        } else if (pick < 5) {
+            QTest::keyClick(&edit, Qt::Key_Return, pick == 4 ? Qt::ShiftModifier : Qt::NoModifier);
+            replaceSelection(pick == 4 ? QStringLiteral("\n") : QStringLiteral("\r\n"));
+        } else if (pick < 8) {
             QTest::keyClick(&edit, Qt::Key_Backspace);
+            if (length > 0)
+                replaceSelection(QString());
+            else if (start > 0)
+                model.remove(start - (model.mid(start - 2, 2) == u"\r\n" ? 2 : 1),
+                             model.mid(start - 2, 2) == u"\r\n" ? 2 : 1);
+        } else if (pick < 10) {
+            QTest::keyClick(&edit, Qt::Key_Delete);
+            if (length > 0)
+                replaceSelection(QString());
+            else if (start < model.size())
+                model.remove(start, model.mid(start, 2) == u"\r\n" ? 2 : 1);
+        } else if (pick < 16) {
+            QTest::keyClick(&edit, moves[pick - 10]);
+        } else if (pick < 18) {
+            QTest::keyClick(&edit, Qt::Key_Right, Qt::ShiftModifier);
+            QTest::keyClick(&edit, Qt::Key_Right, Qt::ShiftModifier);
+        } else if (pick < 20) {
+            const QString by = pick == 18 ? QStringLiteral("x\r\ny") : QStringLiteral("p\n\u2029q");
+            pane.setSelText(by);
+            replaceSelection(by);
+        } else {
+            pane.setSelStart(rng.bounded(int(model.size()) + 1));
         }
-        QCOMPARE(pane.text(), reference());
-        QCOMPARE(pane.length(), pane.text().size());
+        QCOMPARE(pane.text(), model);
+        QCOMPARE(pane.length(), model.size());
+        QCOMPARE(widgetLines(), shown(model));
     }
 }
 

@@ -66,4 +66,10 @@ inline QString htmlPage(qsizetype bytes)
     return page;
 }
 
+// The same page with lone LF line ends, as most files on Linux have them.
+inline QString lfPage(qsizetype bytes)
+{
+    return htmlPage(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
 } // namespace bench

@@ -44,6 +44,8 @@ private slots:
     void exitEndsTheProgram();
     void buttonsReplaceThePage();
     void legacyPagePreviewsInItsCodePage();
+    void openThenSaveKeepsEveryByte_data();
+    void openThenSaveKeepsEveryByte();
     void fileDialogMapping();
     void realSaveDialogSetsTheFileName();
     void realPrintDialogFollowsFlags();
@@ -122,6 +124,65 @@ void DocumentWindowTest::legacyPagePreviewsInItsCodePage()
     QCOMPARE(w.previewBytes(), QByteArray("<p>caf\xe9</p>\r\n"));
     QCOMPARE(w.preview->calls.encoding, QStringLiteral("windows-1252"));
     QCOMPARE(w.main.windowTitle(), QStringLiteral("Larkspire"));
+}
+
+void DocumentWindowTest::openThenSaveKeepsEveryByte_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("saved");
+    const auto same = [](const char *name, const QByteArray &bytes) {
+        QTest::newRow(name) << bytes << bytes;
+    };
+    same("line ends of both kinds", "<p>a</p>\n<p>b</p>\r\n\n\n\r\n");
+    same("paragraph separator", "a\xe2\x80\xa9"
+                                "b\r\n");
+    same("U+FDD0 and U+FDD1", "\xef\xb7\x90x\xef\xb7\x91\n\xef\xb7\x90\r\n");
+    same("line separator and CR mark", "\xe2\x80\xa8\n\xe2\x90\x8d\r\n");
+    // Every character but CR (a lone CR ends a line by the read rules), in lines of 100,
+    // with a few beyond the Basic Multilingual Plane.
+    QString every;
+    for (char32_t c = 1; c <= 0xFFFF; ++c) {
+        if (c == u'\r' || QChar::isSurrogate(c))
+            continue;
+        every += QChar(char16_t(c));
+        if (c % 100 == 0)
+            every += u'\n';
+    }
+    for (char32_t c : {0x10000u, 0x1F600u, 0xE0001u, 0x10FFFFu})
+        every += QString::fromUcs4(&c, 1);
+    same("every UTF-8 character", every.toUtf8() + "\r\n");
+    QByteArray legacy;
+    for (int b = 0; b < 256; ++b) {
+        if (b != '\r')
+            legacy += char(b);
+    }
+    same("every Windows-1252 byte", legacy + "\r\n");
+    QTest::newRow("no final line end")
+        << QByteArray("a\xe2\x80\xa9") << QByteArray("a\xe2\x80\xa9\r\n");
+}
+
+void DocumentWindowTest::openThenSaveKeepsEveryByte()
+{
+    // Through the real source pane: Open, a key typed and taken back, Save.
+    QFETCH(QByteArray, bytes);
+    Window w;
+    const QString path = w.dir.filePath(QStringLiteral("page.html"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(bytes), bytes.size());
+    }
+    w.messages.answers = {Answer::No};
+    w.dialogs.paths = {path};
+    w.main.mnuFileItem().at(1)->trigger();
+    PlainTextPane &pane = w.main.txtWrite();
+    pane.setSelStart(pane.length() / 2);
+    QTest::keyClick(&pane.widget(), Qt::Key_K);
+    QTest::keyClick(&pane.widget(), Qt::Key_Backspace);
+    w.main.mnuFileItem().at(2)->trigger();
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QTEST(f.readAll(), "saved");
 }
 
 void DocumentWindowTest::fileDialogMapping()

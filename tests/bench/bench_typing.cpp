@@ -1,0 +1,137 @@
+// Typing and opening large pages through the real main window (real source pane, real
+// browser view), against a bare QPlainTextEdit that holds the same text in real lines.
+#include "BenchUtil.h"
+#include "TestPlatform.h"
+#include "app/PlainTextPane.h"
+#include "app/frmMain.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QRadioButton>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+
+namespace {
+
+constexpr int kKeysPerPlace = 100; // typed in the middle, then as many at the end
+
+bool writeFile(const QString &path, const QString &text)
+{
+    QFile f(path);
+    const QByteArray bytes = text.toUtf8();
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QString rawRead(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    return utf8.decode(f.readAll());
+}
+
+// Types the keys into widget one at a time, letting the window handle what each key
+// started (painting, the preview's messages) before the next one.
+void typeKeys(QWidget &widget)
+{
+    for (int i = 0; i < kKeysPerPlace; ++i) {
+        QTest::keyClick(&widget, char('a' + i % 26));
+        QCoreApplication::processEvents();
+    }
+}
+
+// Types into the middle and at the end of the window's page.
+void typeIntoWindow(frmMain &window)
+{
+    PlainTextPane &pane = window.txtWrite();
+    pane.setSelStart(pane.length() / 2);
+    typeKeys(pane.widget());
+    pane.setSelStart(pane.length());
+    typeKeys(pane.widget());
+}
+
+void typeIntoBare(QPlainTextEdit &bare)
+{
+    QTextCursor cursor(bare.document());
+    cursor.setPosition(bare.document()->characterCount() / 2);
+    bare.setTextCursor(cursor);
+    typeKeys(bare);
+    cursor.movePosition(QTextCursor::End);
+    bare.setTextCursor(cursor);
+    typeKeys(bare);
+}
+
+void openPage(frmMain &window, TestPlatform &fakes, const QString &path)
+{
+    window.txtWrite().setText(QString()); // so Open asks nothing
+    fakes.dialogs.paths = {path};
+    window.document().Open();
+}
+
+// A figure whose name does not contain the first argument, when given, is left out.
+bool wanted(const char *name)
+{
+    const QStringList args = QCoreApplication::arguments();
+    return args.size() < 2 || QString::fromLatin1(name).contains(args.at(1));
+}
+
+void typing(const char *name, const QString &page, bool autoUpdate, frmMain &window,
+            TestPlatform &fakes, const QString &path)
+{
+    if (!wanted(name))
+        return;
+    if (!writeFile(path, page)) {
+        std::printf("%s failed: cannot write the page\n", name);
+        return;
+    }
+    (autoUpdate ? window.auto_update_on : window.auto_update_off)->click();
+    openPage(window, fakes, path);
+    QPlainTextEdit bare;
+    bare.resize(window.txtWrite().widget().size());
+    bare.show();
+    bare.setPlainText(page);
+    const auto [ours, floor] = bench::interleavedMs(
+        5, [&] { typeIntoWindow(window); }, [&] { typeIntoBare(bare); });
+    // interleavedMs times whole rounds; report per key.
+    bench::report(name, ours / (2 * kKeysPerPlace), floor / (2 * kKeysPerPlace));
+    window.auto_update_off->click();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    TestPlatform fakes;
+    frmMain window(fakes.withWebEngine, dir.filePath(QStringLiteral("preview")));
+    window.show();
+    const QString path = dir.filePath(QStringLiteral("page.html"));
+
+    const QString lf1 = bench::lfPage(1024 * 1024);
+    const QString lf10 = bench::lfPage(10 * 1024 * 1024);
+    typing("typing_lf_1MB", lf1, false, window, fakes, path);
+    typing("typing_lf_10MB", lf10, false, window, fakes, path);
+    typing("typing_crlf_10MB", bench::htmlPage(10 * 1024 * 1024), false, window, fakes, path);
+    typing("typing_autoupdate_1MB", lf1, true, window, fakes, path);
+    typing("typing_autoupdate_10MB", lf10, true, window, fakes, path);
+
+    if (!wanted("open_lf_10MB"))
+        return 0;
+    if (!writeFile(path, lf10))
+        return 1;
+    QPlainTextEdit bare;
+    bare.resize(window.txtWrite().widget().size());
+    bare.show();
+    const auto [openOurs, openFloor] = bench::interleavedMs(
+        5, [&] { openPage(window, fakes, path); },
+        [&] {
+            bare.setPlainText(QString());
+            bare.setPlainText(rawRead(path));
+        });
+    bench::report("open_lf_10MB", openOurs, openFloor);
+    return 0;
+}
