@@ -6,6 +6,8 @@
 #include "history/EditHistory.h"
 #include "platform/BrowserView.h"
 
+#include <QFileInfo>
+
 LivePreview::LivePreview(SourcePane &txtWrite, PreviewFile &file, BrowserView &view,
                          EditHistory &history, QObject *parent)
     : QObject(parent), m_txtWrite(txtWrite), m_file(file), m_view(view), m_history(history),
@@ -24,10 +26,13 @@ void LivePreview::RefreshPreview()
 {
     QString error;
     m_lastFailed = !m_file.write(m_encode(m_txtWrite.text()), &error);
-    if (m_lastFailed)
+    if (m_lastFailed) {
         m_view.showNotice(AppTexts::previewNotWritten(error));
-    else
+    } else {
+        const QString fileName = pageFile ? pageFile() : QString();
+        m_view.setPageFolder(fileName.isEmpty() ? QString() : QFileInfo(fileName).absolutePath());
         m_view.navigate(m_file.path());
+    }
 
     // The first refresh after a redo empties the redo stack.
     if (m_history.bRedoApplied) {

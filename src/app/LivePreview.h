@@ -22,6 +22,9 @@ public:
                 QObject *parent = nullptr);
 
     bool bAutoUpdate = false;
+    // The page's own file at the time of a refresh (empty for a page without one): its
+    // folder is where the page's relative references load from.
+    std::function<QString()> pageFile;
 
     void RefreshPreview();
     // The "On" and "Off" option buttons: neither refreshes.

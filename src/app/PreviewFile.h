@@ -7,14 +7,16 @@
 
 class QTemporaryDir;
 
-// The fixed preview file "temp.html" in a private per-user folder. Each write replaces
-// its contents whole; a link planted at its path is removed, never written through.
+// The fixed preview file "temp.html" in a folder of this editor's own, inside a private
+// per-user folder that every running editor shares. Each write replaces its contents whole;
+// a link planted at its path is removed, never written through. The folder stays when the
+// editor ends; the next editor to start clears the folders of editors no longer running.
 class PreviewFile
 {
 public:
-    // Uses folder when given; otherwise the "larkspire" folder of the per-user runtime
+    // Uses root when given; otherwise the "larkspire" folder of the per-user runtime
     // folder, or a private temporary folder when that cannot be had.
-    explicit PreviewFile(const QString &folder = QString());
+    explicit PreviewFile(const QString &root = QString());
     ~PreviewFile();
     PreviewFile(const PreviewFile &) = delete;
     PreviewFile &operator=(const PreviewFile &) = delete;
@@ -24,6 +26,10 @@ public:
     bool write(const QByteArray &bytes, QString *error) const;
 
 private:
+    // Takes a folder of our own in root, marked as in use for as long as we run.
+    bool claimFolder(const QString &root);
+
     std::unique_ptr<QTemporaryDir> m_fallback;
+    int m_lock = -1; // held locked while this editor runs
     QString m_path;
 };

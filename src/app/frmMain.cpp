@@ -16,6 +16,7 @@
 #include "app/modDeclares.h"
 #include "history/EditRecorder.h"
 #include "history/HistoryControls.h"
+#include "platform/Launcher.h"
 #include "platform/Platform.h"
 #include "platform/PreviewWidget.h"
 
@@ -78,6 +79,9 @@ frmMain::frmMain(Platform &platform, const QString &previewFolder, QWidget *pare
     buildControls();
     buildMenus();
     m_preview = new LivePreview(*m_txtWrite, m_previewFile, *m_webBrowser, m_history, this);
+    m_preview->pageFile = [this] { return CmDialog.FileName; };
+    connect(m_webBrowser, &PreviewWidget::externalLinkClicked, this,
+            [this](const QUrl &url) { m_platform.launcher.openUrl(url); });
     m_document = new DocumentCommands(*m_txtWrite, CmDialog, platform.dialogs, platform.messages,
                                       platform.printer, this);
     connect(m_document, &DocumentCommands::codePageChanged, this, [this](CodePage codePage) {

@@ -3,7 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-// Starting programs, and telling whether a file is there.
+class QUrl;
+
+// Starting programs, opening addresses, and telling whether a file is there.
 class Launcher
 {
 public:
@@ -12,4 +14,6 @@ public:
     // false when it cannot be started.
     virtual bool startProgram(const QString &program, const QStringList &arguments) = 0;
     virtual bool isFile(const QString &path) const = 0;
+    // Opens a web or mail address with the desktop's program for it.
+    virtual bool openUrl(const QUrl &url) = 0;
 };

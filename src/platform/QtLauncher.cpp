@@ -1,5 +1,6 @@
 #include "platform/QtLauncher.h"
 
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -12,4 +13,9 @@ bool QtLauncher::isFile(const QString &path) const
 {
     const QFileInfo info(path);
     return info.exists() && info.isFile();
+}
+
+bool QtLauncher::openUrl(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,9 +21,13 @@ QByteArray readAll(const QString &path)
 // A preview over an in-memory pane, with its file in a private temporary folder.
 struct Fixture
 {
+    explicit Fixture(const QString &root = QString())
+        : file(root.isEmpty() ? dir.path() + QStringLiteral("/larkspire") : root)
+    {
+    }
     QTemporaryDir dir;
     BufferPane pane;
-    PreviewFile file{dir.path() + QStringLiteral("/larkspire")};
+    PreviewFile file;
     FakeBrowserView view;
     EditHistory history;
     LivePreview preview{pane, file, view, history};
@@ -46,6 +51,8 @@ private slots:
     void clearStackEmptiesAnyStack_data();
     void clearStackEmptiesAnyStack();
     void unwritableFileShowsANoticeAndKeepsTheText();
+    void refreshTellsTheViewThePagesFolder();
+    void anotherEditorsRefreshLeavesThisPreviewAlone();
 };
 
 void LivePreviewTest::refreshWritesTheTextExactly_data()
@@ -192,6 +199,37 @@ void LivePreviewTest::unwritableFileShowsANoticeAndKeepsTheText()
     QVERIFY(!f.preview.lastRefreshFailed());
     QCOMPARE(f.view.calls.navigations.size(), 1);
     QCOMPARE(f.onDisk(), QByteArray("keep me"));
+}
+
+void LivePreviewTest::refreshTellsTheViewThePagesFolder()
+{
+    Fixture f;
+    f.view.calls.pageFolder = QStringLiteral("<not told>");
+    f.preview.update_Click();
+    QCOMPARE(f.view.calls.pageFolder, QString()); // no file name known: a page without a file
+
+    QString fileName = f.dir.path() + QStringLiteral("/site/index.html");
+    f.preview.pageFile = [&fileName] { return fileName; };
+    f.preview.update_Click();
+    QCOMPARE(f.view.calls.pageFolder, f.dir.path() + QStringLiteral("/site"));
+    fileName.clear();
+    f.preview.update_Click();
+    QCOMPARE(f.view.calls.pageFolder, QString());
+}
+
+void LivePreviewTest::anotherEditorsRefreshLeavesThisPreviewAlone()
+{
+    QTemporaryDir root;
+    Fixture first(root.path());
+    Fixture second(root.path());
+    first.pane.setText(QStringLiteral("<p>first</p>"));
+    first.preview.update_Click();
+    second.pane.setText(QStringLiteral("<p>second</p>"));
+    second.preview.update_Click();
+    QCOMPARE(first.onDisk(), QByteArray("<p>first</p>"));
+    QCOMPARE(second.onDisk(), QByteArray("<p>second</p>"));
+    QCOMPARE(QFileInfo(first.file.path()).fileName(), QStringLiteral("temp.html"));
+    QCOMPARE(QFileInfo(second.file.path()).fileName(), QStringLiteral("temp.html"));
 }
 
 QTEST_GUILESS_MAIN(LivePreviewTest)

@@ -3,11 +3,17 @@
 #include "app/PreviewFile.h"
 #include "app/StartupSettings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 class StartupLogicTest : public QObject
 {
@@ -22,7 +28,25 @@ private slots:
     void previewFileNeverWritesThroughAPlantedLink();
     void previewFolderIsPrivate();
     void previewFileInAnUnwritableFolderReportsAnError();
+    void foldersOfEndedEditorsAreClearedAtStart();
 };
+
+namespace {
+
+// The folder that holds every editor's preview folder.
+QString rootOf(const PreviewFile &file)
+{
+    return QFileInfo(QFileInfo(file.path()).absolutePath()).absolutePath();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+} // namespace
 
 void StartupLogicTest::centring_data()
 {
@@ -86,7 +110,8 @@ void StartupLogicTest::previewFileReplacesContentsExactly()
 {
     QTemporaryDir dir;
     PreviewFile file(dir.path() + QStringLiteral("/larkspire"));
-    QCOMPARE(file.path(), dir.path() + QStringLiteral("/larkspire/temp.html"));
+    QCOMPARE(QFileInfo(file.path()).fileName(), QStringLiteral("temp.html"));
+    QCOMPARE(rootOf(file), dir.path() + QStringLiteral("/larkspire"));
     QString error;
     QVERIFY(file.write("a much longer first text\r\n", &error));
     QVERIFY(file.write("short", &error));
@@ -96,7 +121,7 @@ void StartupLogicTest::previewFileReplacesContentsExactly()
     QVERIFY(file.write(QByteArray(), &error));
     QCOMPARE(QFileInfo(file.path()).size(), 0);
     // No temporary files are left beside it.
-    QCOMPARE(QDir(dir.path() + QStringLiteral("/larkspire")).entryList(QDir::Files).size(), 1);
+    QCOMPARE(QFileInfo(file.path()).dir().entryList(QDir::Files).size(), 1);
 }
 
 void StartupLogicTest::previewFileNeverWritesThroughAPlantedLink()
@@ -131,7 +156,9 @@ void StartupLogicTest::previewFolderIsPrivate()
     };
     QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
     QCOMPARE(st.st_mode & 0777, 0700u);
-    QCOMPARE(QFileInfo(file.path()).absolutePath(), folder);
+    QCOMPARE(rootOf(file), folder);
+    QCOMPARE(::stat(QFile::encodeName(QFileInfo(file.path()).absolutePath()).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, 0700u);
 
     // A folder that is a link to somewhere else is not used.
     const QString linked = dir.path() + QStringLiteral("/linked");
@@ -155,6 +182,61 @@ void StartupLogicTest::previewFileInAnUnwritableFolderReportsAnError()
     QString error;
     QVERIFY(!file.write("text", &error));
     QVERIFY(!error.isEmpty());
+}
+
+void StartupLogicTest::foldersOfEndedEditorsAreClearedAtStart()
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + QStringLiteral("/larkspire");
+    auto first = std::make_unique<PreviewFile>(root);
+    QString error;
+    QVERIFY(first->write("first editor", &error));
+    const QString firstFolder = QFileInfo(first->path()).absolutePath();
+
+    // An editor in another process, holding its lock while it runs.
+    QVERIFY(QDir().mkpath(root + QStringLiteral("/99-other")));
+    writeFile(root + QStringLiteral("/99-other/temp.html"), "other editor");
+    writeFile(root + QStringLiteral("/99-other.lock"), QByteArray());
+    QProcess other;
+    other.start(QStringLiteral("flock"), {root + QStringLiteral("/99-other.lock"),
+                                          QStringLiteral("sleep"), QStringLiteral("60")});
+    QVERIFY(other.waitForStarted());
+    const QByteArray otherLock = QFile::encodeName(root + QStringLiteral("/99-other.lock"));
+    QTRY_VERIFY([&] {
+        const int fd = ::open(otherLock.constData(), O_RDONLY | O_CLOEXEC);
+        const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        ::close(fd);
+        return held;
+    }());
+
+    // An editor that ended, and a folder whose lock is gone.
+    QVERIFY(QDir().mkpath(root + QStringLiteral("/98-ended/images")));
+    writeFile(root + QStringLiteral("/98-ended/temp.html"), "ended editor");
+    writeFile(root + QStringLiteral("/98-ended.lock"), QByteArray());
+    QVERIFY(QDir().mkpath(root + QStringLiteral("/97-orphan")));
+
+    const PreviewFile second(root);
+    QVERIFY(second.write("second editor", &error));
+    QVERIFY(QFileInfo(second.path()).absolutePath() != firstFolder);
+    QVERIFY(!QFileInfo::exists(root + QStringLiteral("/98-ended")));
+    QVERIFY(!QFileInfo::exists(root + QStringLiteral("/98-ended.lock")));
+    QVERIFY(!QFileInfo::exists(root + QStringLiteral("/97-orphan")));
+    QFile otherFile(root + QStringLiteral("/99-other/temp.html"));
+    QVERIFY(otherFile.open(QIODevice::ReadOnly));
+    QCOMPARE(otherFile.readAll(), QByteArray("other editor"));
+    QFile firstFile(first->path());
+    QVERIFY(firstFile.open(QIODevice::ReadOnly));
+    QCOMPARE(firstFile.readAll(), QByteArray("first editor"));
+
+    // An editor's folder stays when it ends, until the next editor starts.
+    const QString firstPath = first->path();
+    first.reset();
+    QVERIFY(QFileInfo::exists(firstPath));
+    const PreviewFile third(root);
+    QVERIFY(!QFileInfo::exists(firstFolder));
+    QVERIFY(QFileInfo::exists(second.path()));
+    other.kill();
+    other.waitForFinished();
 }
 
 QTEST_GUILESS_MAIN(StartupLogicTest)

@@ -9,6 +9,7 @@ struct BrowserCalls
 {
     QStringList navigations;
     QStringList notices;
+    QString pageFolder;
     QString encoding = QStringLiteral("utf-8");
 };
 
@@ -19,6 +20,7 @@ public:
     BrowserCalls calls;
 
     void navigate(const QString &localPath) override { calls.navigations.append(localPath); }
+    void setPageFolder(const QString &folder) override { calls.pageFolder = folder; }
     void showNotice(const QString &text) override { calls.notices.append(text); }
     void setDefaultTextEncoding(const QString &label) override { calls.encoding = label; }
 };

@@ -4,9 +4,10 @@
 
 #include <QList>
 #include <QStringList>
+#include <QUrl>
 
 // Records the programs it is asked to start, each as the program followed by its
-// arguments; the files it knows are "there".
+// arguments, and the addresses it is asked to open; the files it knows are "there".
 class FakeLauncher : public Launcher
 {
 public:
@@ -19,4 +20,10 @@ public:
         return !fails && !program.isEmpty();
     }
     bool isFile(const QString &path) const override { return files.contains(path); }
+    QList<QUrl> opened;
+    bool openUrl(const QUrl &url) override
+    {
+        opened << url;
+        return !fails;
+    }
 };
