@@ -74,7 +74,12 @@ QString PreviewAccess::mapped(const QString &path) const
     for (qsizetype i = 0; i < climbs; ++i)
         relative += QStringLiteral("../");
     relative += to.mid(common).join(u'/');
-    return normalised(m_pageFolder + u'/' + relative);
+    const QString target = normalised(m_pageFolder + u'/' + relative);
+    // An absolute reference that shares the top of its path with the preview folder (a
+    // drive under /run/media, say) names a file that is there; the climb names none.
+    if (climbs > 0 && !QFileInfo::exists(target) && QFileInfo::exists(path))
+        return QString();
+    return target;
 }
 
 bool PreviewAccess::inSiteFolder(const QString &path) const
@@ -98,7 +103,8 @@ bool PreviewAccess::inSiteFolder(const QString &path) const
     return true;
 }
 
-PreviewAccess::Decision PreviewAccess::decide(const QString &requested, Use use) const
+PreviewAccess::Decision PreviewAccess::decide(const QString &requested, Use use,
+                                              bool redirected) const
 {
     if (use == Use::ScriptRead)
         return {false, {}};
@@ -106,7 +112,7 @@ PreviewAccess::Decision PreviewAccess::decide(const QString &requested, Use use)
     if (!m_previewFile.isEmpty() && path == m_previewFile)
         return {true, {}};
 
-    const QString target = mapped(path);
+    const QString target = redirected ? QString() : mapped(path);
     // Other editors' previews and anything else in the private folder stay private.
     if (target.isEmpty() && !m_previewFolder.isEmpty() &&
         isUnder(path, parentOf(m_previewFolder)) && !isUnder(path, m_previewFolder))

@@ -31,8 +31,9 @@ public:
     void setPageFolder(const QString &folder);
     QString pageFolder() const { return m_pageFolder; }
 
-    // What to do with a request for the local file at path (absolute).
-    Decision decide(const QString &path, Use use) const;
+    // What to do with a request for the local file at path (absolute). redirected: the
+    // request follows a redirect this decided, so path is already the page's file.
+    Decision decide(const QString &path, Use use, bool redirected = false) const;
 
     // path with "." and ".." resolved as a browser resolves them: ".." at the root stays
     // at the root.

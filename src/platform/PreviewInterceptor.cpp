@@ -56,7 +56,14 @@ void PreviewInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
     PreviewAccess::Decision decision;
     {
         const QMutexLocker lock(&m_mutex);
-        decision = m_access.decide(url.toLocalFile(), useOf(info.resourceType()));
+        const QString path = PreviewAccess::normalised(url.toLocalFile());
+        // A redirect comes back here; what it leads to must not be mapped a second time.
+        decision = m_access.decide(path, useOf(info.resourceType()), m_redirects.contains(path));
+        if (!decision.path.isEmpty()) {
+            if (m_redirects.size() > 4096)
+                m_redirects.clear();
+            m_redirects.insert(decision.path);
+        }
     }
     if (!decision.allowed) {
         info.block(true);

@@ -3,6 +3,7 @@
 #include "platform/PreviewAccess.h"
 
 #include <QMutex>
+#include <QSet>
 #include <QWebEngineUrlRequestInterceptor>
 
 // Applies PreviewAccess to every local file the preview's profile loads.
@@ -19,4 +20,5 @@ public:
 private:
     QMutex m_mutex; // Chromium may call from a thread of its own
     PreviewAccess m_access;
+    QSet<QString> m_redirects; // the files requests were sent on to
 };

@@ -25,6 +25,7 @@ private slots:
     void normalisedFollowsTheBrowser_data();
     void normalisedFollowsTheBrowser();
     void framesFollowLinksToWhereTheyLead();
+    void existingFilesWinOverClimbsThatNameNone();
 };
 
 void PreviewAccessTest::decide_data()
@@ -133,6 +134,34 @@ void PreviewAccessTest::framesFollowLinksToWhereTheyLead()
     access.setPageFolder(site);
     QVERIFY(!access.decide(site + QStringLiteral("/shortcut/key.txt"), Use::Frame).allowed);
     QVERIFY(access.decide(site + QStringLiteral("/parts"), Use::Frame).allowed);
+}
+
+void PreviewAccessTest::existingFilesWinOverClimbsThatNameNone()
+{
+    // The preview folder and the files share the top of their paths, as under /tmp.
+    QTemporaryDir dir;
+    const QString site = dir.path() + QStringLiteral("/site");
+    const QString other = dir.path() + QStringLiteral("/drive/photo.png");
+    QVERIFY(QDir().mkpath(site));
+    QVERIFY(QDir().mkpath(QFileInfo(other).absolutePath()));
+    QFile f(other);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    PreviewAccess access;
+    access.setPreviewFile(dir.path() + QStringLiteral("/run/larkspire/1-a/temp.html"));
+    access.setPageFolder(site);
+
+    // file:///…/drive/photo.png, written out in full, loads from where it says.
+    PreviewAccess::Decision d = access.decide(other, Use::Resource);
+    QVERIFY(d.allowed);
+    QCOMPARE(d.path, QString());
+    // The page's ../drive/photo.png, as the preview folder resolves it, maps onto the
+    // photo; the redirected request is not mapped a second time.
+    d = access.decide(dir.path() + QStringLiteral("/run/larkspire/drive/photo.png"), Use::Resource);
+    QCOMPARE(d.path, other);
+    d = access.decide(d.path, Use::Resource, true);
+    QVERIFY(d.allowed);
+    QCOMPARE(d.path, QString());
 }
 
 QTEST_GUILESS_MAIN(PreviewAccessTest)
