@@ -108,7 +108,8 @@ struct RealWindow : TestPlatform
     }
     QString bodyText() const
     {
-        return evaluate(page, QStringLiteral("document.body ? document.body.innerText : ''"))
+        // Briefly: a page that does not answer is an empty one, to be asked again.
+        return evaluate(page, QStringLiteral("document.body ? document.body.innerText : ''"), 3000)
             .toString();
     }
     bool showsPreviewFile() const
