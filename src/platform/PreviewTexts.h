@@ -18,6 +18,11 @@ inline QString dialogsNotShown(int count)
 {
     return tr("The page asked for %n more dialog box(es); they are not shown.", count);
 }
+inline QString pageNotAnswering()
+{
+    return tr("The page stopped answering, so the preview ended it. The next refresh shows the "
+              "page again.");
+}
 inline QString previewStopped()
 {
     return tr("The preview stopped. The next refresh shows the page again.");

@@ -13,6 +13,7 @@
 #include <QWebEngineView>
 
 #include <signal.h>
+#include <utility>
 
 namespace {
 
@@ -47,7 +48,11 @@ WebEnginePreview::WebEnginePreview(QWidget *parent)
 
     connect(m_page, &PreviewPage::externalLinkClicked, this, &PreviewWidget::externalLinkClicked);
     connect(m_page, &PreviewPage::dialogRequested, this, &WebEnginePreview::showPageDialog);
-    connect(m_page, &QWebEnginePage::loadFinished, this, [this] {
+    // A load cut short (by a renderer ended, or by the next refresh) says nothing of the
+    // load that follows it.
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (!ok)
+            return;
         m_loadTimer.stop();
         m_probeTimer.stop();
     });
@@ -70,6 +75,7 @@ void WebEnginePreview::navigate(const QString &localPath)
 {
     m_interceptor->setPreviewFile(localPath);
     m_shown = QUrl::fromLocalFile(localPath);
+    m_reloaded = false;
     m_dialogsNotShown = 0;
     m_notice->hide();
     load();
@@ -142,7 +148,8 @@ void WebEnginePreview::probeUnanswered()
         return;
     }
     // The renderer runs only this view's pages: its profile is the view's own.
-    m_ending = true;
+    m_ending = m_reloaded ? Ending::Stop : Ending::Reload;
+    m_reloaded = true;
     ::kill(static_cast<pid_t>(pid), SIGKILL);
     m_loadTimer.start(kLoadGraceMs);
 }
@@ -151,10 +158,10 @@ void WebEnginePreview::rendererEnded()
 {
     m_loadTimer.stop();
     m_probeTimer.stop();
-    if (m_ending) {
-        m_ending = false;
+    const Ending ending = std::exchange(m_ending, Ending::None);
+    if (ending == Ending::Reload)
         load();
-        return;
-    }
-    showNotice(PreviewTexts::previewStopped());
+    else
+        showNotice(ending == Ending::Stop ? PreviewTexts::pageNotAnswering()
+                                          : PreviewTexts::previewStopped());
 }

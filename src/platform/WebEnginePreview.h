@@ -46,11 +46,19 @@ private:
     QUrl m_shown;
 
     // A load that has not finished in time is checked with a probe script; a renderer that
-    // does not answer it is ended, and the page is loaded again.
+    // does not answer it is ended, and the page is loaded again, once: a page that hangs
+    // again hangs by itself, and a notice takes its place.
+    enum class Ending
+    {
+        None,
+        Reload,
+        Stop
+    };
     QTimer m_loadTimer;
     QTimer m_probeTimer;
     quint64 m_probe = 0;
-    bool m_ending = false;
+    Ending m_ending = Ending::None;
+    bool m_reloaded = false;
 
     QList<QPointer<QMessageBox>> m_dialogs;
     int m_dialogsNotShown = 0;

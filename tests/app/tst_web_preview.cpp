@@ -373,6 +373,12 @@ void WebPreviewTest::busyPageIsReplacedByTheNextRefresh()
     w.show(QStringLiteral("<p>fresh</p>"));
     QTRY_COMPARE_WITH_TIMEOUT(w.bodyText(), QStringLiteral("fresh"), 30000);
     QVERIFY(w.showsPreviewFile());
+
+    // A page that hangs every time it loads is ended, and says so, until the next refresh.
+    w.show(QStringLiteral("<p>stuck</p><script>for (;;) {}</script>"));
+    QTRY_VERIFY_WITH_TIMEOUT(w.bodyText().contains(QStringLiteral("stopped answering")), 60000);
+    w.show(QStringLiteral("<p>mended</p>"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.bodyText(), QStringLiteral("mended"), 30000);
 }
 
 void WebPreviewTest::crashedRendererRecoversAtTheNextRefresh()
