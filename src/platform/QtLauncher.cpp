@@ -1,8 +1,8 @@
 #include "platform/QtLauncher.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
+#include <QUrl>
 
 bool QtLauncher::startProgram(const QString &program, const QStringList &arguments)
 {
@@ -17,5 +17,8 @@ bool QtLauncher::isFile(const QString &path) const
 
 bool QtLauncher::openUrl(const QUrl &url)
 {
-    return QDesktopServices::openUrl(url);
+    // The desktop's own opener, as Qt's desktop services use it on Linux; this layer stays
+    // on QtCore.
+    return url.isValid() &&
+           QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)});
 }

@@ -2,7 +2,7 @@
 
 #include "platform/Launcher.h"
 
-// Programs started with QProcess, detached from the editor; addresses through the desktop.
+// Programs started with QProcess, detached from the editor; addresses through xdg-open.
 class QtLauncher : public Launcher
 {
 public:
