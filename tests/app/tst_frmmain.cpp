@@ -65,6 +65,7 @@ private slots:
     void shortcutsReachTheMenuFromThePane();
     void typingWithAutoUpdateOffLeavesThePreview();
     void controlsScaleWithTheWindow();
+    void previewFollowsThePagesFolderThroughOpenAndUndo();
 };
 
 void FrmMainTest::startUpState()
@@ -229,6 +230,30 @@ void FrmMainTest::controlsScaleWithTheWindow()
                  qPrintable(widget->objectName()));
     }
     QCOMPARE(m.update->font(), fontBefore);
+}
+
+void FrmMainTest::previewFollowsThePagesFolderThroughOpenAndUndo()
+{
+    Window w;
+    const QString folder = w.dir.path() + QStringLiteral("/site");
+    QVERIFY(QDir().mkpath(folder));
+    QFile page(folder + QStringLiteral("/index.html"));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<p>page</p>\r\n");
+    page.close();
+
+    w.window->auto_update_on->click();
+    w.messages.answers << MessageBoxes::Answer::No;
+    w.dialogs.paths << page.fileName();
+    w.window->mnuFileItem_Click(1); // File > Open
+    QCOMPARE(w.previewBytes(), QByteArray("<p>page</p>\r\n"));
+    QCOMPARE(w.preview->calls.pageFolder, folder);
+
+    // Undo brings back the page without a file, and its refresh resolves as such.
+    w.window->mnuEditItem_Click(0);
+    QVERIFY(w.window->CmDialog.FileName.isEmpty());
+    QVERIFY(w.previewBytes() != QByteArray("<p>page</p>\r\n"));
+    QCOMPARE(w.preview->calls.pageFolder, QString());
 }
 
 QTEST_MAIN(FrmMainTest)
