@@ -1,8 +1,10 @@
 #include "Desktop.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QThread>
 
@@ -291,8 +293,20 @@ std::optional<quint32> Desktop::normalHintsFlags(XWindow window) const
 
 std::optional<QByteArray> Desktop::preview() const
 {
-    QFile f(m_dir.path() + QStringLiteral("/run/larkspire/temp.html"));
-    if (!f.open(QIODevice::ReadOnly))
+    // Each editor keeps its preview file in a folder of its own; the editor started last
+    // wrote its file last.
+    const QDir root(m_dir.path() + QStringLiteral("/run/larkspire"));
+    QString newest;
+    QDateTime newestTime;
+    for (const QString &folder : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QFileInfo info(root.filePath(folder + QStringLiteral("/temp.html")));
+        if (info.exists() && (newest.isEmpty() || info.lastModified() > newestTime)) {
+            newest = info.filePath();
+            newestTime = info.lastModified();
+        }
+    }
+    QFile f(newest);
+    if (newest.isEmpty() || !f.open(QIODevice::ReadOnly))
         return std::nullopt;
     return f.readAll();
 }
