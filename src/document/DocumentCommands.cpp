@@ -59,11 +59,9 @@ bool DocumentCommands::command(const std::function<void()> &body)
         body();
     } catch (const CommandFailed &failed) {
         ok = false;
-        noteFileName();
         if (!failed.message.isEmpty())
             m_messages.show(failed.message, AppTexts::appTitle(), Buttons::Ok, Icon::Warning);
     }
-    noteFileName();
     return ok;
 }
 
@@ -80,15 +78,6 @@ void DocumentCommands::restoreIdentity(const QVariant &identity)
     m_cd.FileName = page.fileName;
     m_cd.FileTitle = page.fileTitle;
     setCodePage(page.codePage);
-    noteFileName();
-}
-
-void DocumentCommands::noteFileName()
-{
-    if (m_cd.FileName == m_announcedFileName)
-        return;
-    m_announcedFileName = m_cd.FileName;
-    emit fileNameChanged(m_announcedFileName);
 }
 
 void DocumentCommands::mnuFileItem_Click(int index)

@@ -61,8 +61,6 @@ public:
 
 signals:
     void codePageChanged(CodePage codePage);
-    // The current file name changed (empty for a page without a file).
-    void fileNameChanged(const QString &fileName);
     // The next change of the text replaces the whole page, and the identity with it; both
     // are PageIdentity values.
     void pageReplacing(const QVariant &before, const QVariant &after);
@@ -77,7 +75,6 @@ private:
     void replacePage(const QString &text, const PageIdentity &before);
     // The steps of Open once the question is answered; choosePath sets the file name.
     void openChosen(const std::function<void()> &choosePath);
-    void noteFileName();
     void setCodePage(CodePage codePage);
     // Asks before the program ends (Exit and the close box); false when it goes on.
     bool askBeforeEnding();
@@ -88,5 +85,4 @@ private:
     MessageBoxes &m_messages;
     Printer &m_printer;
     CodePage m_codePage = CodePage::Utf8;
-    QString m_announcedFileName;
 };
