@@ -62,4 +62,9 @@ public:
     {
         return tr("The preview could not be updated: %1").arg(reason);
     }
+    static QString couldNotOpenLink(const QString &url)
+    {
+        return tr("%1 could not open %2: the desktop has no program for it (xdg-open).")
+            .arg(appTitle(), url);
+    }
 };

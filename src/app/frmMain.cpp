@@ -81,7 +81,12 @@ frmMain::frmMain(Platform &platform, const QString &previewFolder, QWidget *pare
     m_preview = new LivePreview(*m_txtWrite, m_previewFile, *m_webBrowser, m_history, this);
     m_preview->pageFile = [this] { return CmDialog.FileName; };
     connect(m_webBrowser, &PreviewWidget::externalLinkClicked, this,
-            [this](const QUrl &url) { m_platform.launcher.openUrl(url); });
+            [this](const QUrl &url) {
+                if (!m_platform.launcher.openUrl(url))
+                    m_platform.messages.show(AppTexts::couldNotOpenLink(url.toDisplayString()),
+                                             AppTexts::appTitle(), MessageBoxes::Buttons::Ok,
+                                             MessageBoxes::Icon::Warning);
+            });
     m_document = new DocumentCommands(*m_txtWrite, CmDialog, platform.dialogs, platform.messages,
                                       platform.printer, this);
     connect(m_document, &DocumentCommands::codePageChanged, this, [this](CodePage codePage) {

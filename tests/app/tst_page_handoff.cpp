@@ -41,6 +41,7 @@ private slots:
     void droppedFileOpensAfterTheQuestion_data();
     void droppedFileOpensAfterTheQuestion();
     void droppedTextIsOnePaste();
+    void linkTheDesktopCannotOpenSaysSo();
 };
 
 void PageHandoffTest::commandLinePageOpensAsFileOpen()
@@ -142,6 +143,21 @@ void PageHandoffTest::droppedTextIsOnePaste()
     QCOMPARE(w.main.history().colUndo.first()->ModifyType, EditKind::PasteText);
     w.main.cmdUndo->click();
     QCOMPARE(w.main.txtWrite().text(), QStringLiteral("<p>one</p>"));
+}
+
+void PageHandoffTest::linkTheDesktopCannotOpenSaysSo()
+{
+    Window w;
+    const QUrl url(QStringLiteral("https://example.org/a page"));
+    emit w.preview->externalLinkClicked(url);
+    QCOMPARE(w.launcher.opened, QList<QUrl>{url});
+    QVERIFY(w.messages.shown.isEmpty());
+    w.launcher.fails = true;
+    emit w.preview->externalLinkClicked(url);
+    QCOMPARE(w.messages.texts(),
+             QStringList{"Larkspire could not open https://example.org/a page: the desktop has "
+                         "no program for it (xdg-open)."});
+    QCOMPARE(w.messages.shown.first().icon, MessageBoxes::Icon::Warning);
 }
 
 QTEST_MAIN(PageHandoffTest)
