@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "app/Centring.h"
 #include "app/InitialPage.h"
 #include "app/PreviewFile.h"
@@ -39,12 +40,6 @@ QString rootOf(const PreviewFile &file)
     return QFileInfo(QFileInfo(file.path()).absolutePath()).absolutePath();
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 } // namespace
 
@@ -195,8 +190,8 @@ void StartupLogicTest::foldersOfEndedEditorsAreClearedAtStart()
 
     // An editor in another process, holding its lock while it runs.
     QVERIFY(QDir().mkpath(root + QStringLiteral("/99-other")));
-    writeFile(root + QStringLiteral("/99-other/temp.html"), "other editor");
-    writeFile(root + QStringLiteral("/99-other.lock"), QByteArray());
+    writeBytes(root + QStringLiteral("/99-other/temp.html"), "other editor");
+    writeBytes(root + QStringLiteral("/99-other.lock"), QByteArray());
     QProcess other;
     other.start(QStringLiteral("flock"), {root + QStringLiteral("/99-other.lock"),
                                           QStringLiteral("sleep"), QStringLiteral("60")});
@@ -211,8 +206,8 @@ void StartupLogicTest::foldersOfEndedEditorsAreClearedAtStart()
 
     // An editor that ended, and a folder whose lock is gone.
     QVERIFY(QDir().mkpath(root + QStringLiteral("/98-ended/images")));
-    writeFile(root + QStringLiteral("/98-ended/temp.html"), "ended editor");
-    writeFile(root + QStringLiteral("/98-ended.lock"), QByteArray());
+    writeBytes(root + QStringLiteral("/98-ended/temp.html"), "ended editor");
+    writeBytes(root + QStringLiteral("/98-ended.lock"), QByteArray());
     QVERIFY(QDir().mkpath(root + QStringLiteral("/97-orphan")));
 
     const PreviewFile second(root);

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "TestPlatform.h"
 #include "app/LivePreview.h"
 #include "app/PlainTextPane.h"
@@ -41,13 +42,6 @@ QVariant evaluate(QWebEnginePage *page, const QString &script, int timeoutMs = 1
     return *result;
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 // A site folder as an author keeps it: the page, an image, a style sheet, a script and a
 // page shown in a frame. Beside it, a private file no page may read.
@@ -64,14 +58,14 @@ struct Site
         image.fill(Qt::red);
         QVERIFY(QDir().mkpath(root + QStringLiteral("/images")));
         QVERIFY(image.save(root + QStringLiteral("/images/a.png")));
-        writeFile(root + QStringLiteral("/css/site.css"),
+        writeBytes(root + QStringLiteral("/css/site.css"),
                   "#c { color: rgb(1, 2, 3) }\n"
                   "#u { display: inline-block; content: url(../images/a.png) }\n");
-        writeFile(root + QStringLiteral("/js/app.js"),
+        writeBytes(root + QStringLiteral("/js/app.js"),
                   "(document.getElementById('out') || {}).textContent = 'script ran';\n");
-        writeFile(root + QStringLiteral("/parts/frame.html"), "<p>framed</p>");
-        writeFile(root + QStringLiteral("/other.html"), "<p>elsewhere</p>");
-        writeFile(secret, "TOPSECRET-1234");
+        writeBytes(root + QStringLiteral("/parts/frame.html"), "<p>framed</p>");
+        writeBytes(root + QStringLiteral("/other.html"), "<p>elsewhere</p>");
+        writeBytes(secret, "TOPSECRET-1234");
     }
 };
 
@@ -178,7 +172,7 @@ void WebPreviewTest::previewRendersThePageAndFollowsEdits()
 void WebPreviewTest::relativeReferencesLoadFromThePagesFolder()
 {
     Site site;
-    writeFile(site.page, kSitePage.toUtf8());
+    writeBytes(site.page, kSitePage.toUtf8());
     RealWindow w;
     w.open(site.page);
     QCOMPARE(w.window->CmDialog.FileName, site.page);
@@ -255,7 +249,7 @@ void WebPreviewTest::scriptsCannotReadLocalFiles()
             "read('own style sheet', 'css/site.css');\r\n"
             "</script>")
             .arg(secretUrl);
-    writeFile(site.page, page.toUtf8());
+    writeBytes(site.page, page.toUtf8());
     RealWindow w;
     w.open(site.page);
     w.window->preview().update_Click();
@@ -317,7 +311,7 @@ void WebPreviewTest::linksToTheWebOpenOnTheDesktop()
 void WebPreviewTest::scriptNavigationIsUndoneByTheNextRefresh()
 {
     Site site;
-    writeFile(site.page, "<p>first</p>");
+    writeBytes(site.page, "<p>first</p>");
     RealWindow w;
     w.open(site.page);
     w.show(QStringLiteral("<p>first</p><script>location.href = 'other.html';</script>"));

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "FakeCommonDialogs.h"
 #include "FakeMessageBoxes.h"
 #include "FakePrinter.h"
@@ -23,11 +24,6 @@ const QString kOpenQuestion = QStringLiteral(
     "Changes made to the file you are currently working on will be lost. Do you wish to save "
     "this file before opening another?");
 
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 struct Fixture
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestFiles.h"
 #include "TestPlatform.h"
 #include "app/frmMain.h"
 
@@ -22,14 +23,11 @@ struct TestWindow : TestPlatform
     QString writeFile(const QString &name, const QByteArray &bytes)
     {
         const QString path = dir.filePath(name);
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(bytes);
+        writeBytes(path, bytes);
         return path;
     }
     QByteArray previewBytes() const
     {
-        QFile f(main.previewFile().path());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+        return readBytes(main.previewFile().path());
     }
 };
