@@ -3,14 +3,13 @@
 #include "app/AppTexts.h"
 #include "app/PreviewFile.h"
 #include "app/SourcePane.h"
-#include "history/EditHistory.h"
 #include "platform/BrowserView.h"
 
 #include <QFileInfo>
 
 LivePreview::LivePreview(SourcePane &txtWrite, PreviewFile &file, BrowserView &view,
-                         EditHistory &history, QObject *parent)
-    : QObject(parent), m_txtWrite(txtWrite), m_file(file), m_view(view), m_history(history),
+                         QObject *parent)
+    : QObject(parent), m_txtWrite(txtWrite), m_file(file), m_view(view),
       m_encode([](const QString &text) { return text.toUtf8(); })
 {
     connect(&m_txtWrite, &SourcePane::changed, this, &LivePreview::txtWrite_Change);
@@ -34,11 +33,7 @@ void LivePreview::RefreshPreview()
         m_view.navigate(m_file.path());
     }
 
-    // The first refresh after a redo empties the redo stack.
-    if (m_history.bRedoApplied) {
-        m_history.bRedoApplied = false;
-        EditHistory::ClearStack(m_history.colRedo);
-    }
+    emit refreshed();
 }
 
 void LivePreview::txtWrite_Change()

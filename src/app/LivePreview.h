@@ -7,7 +7,6 @@
 #include <functional>
 
 class BrowserView;
-class EditHistory;
 class PreviewFile;
 class SourcePane;
 
@@ -18,7 +17,7 @@ class LivePreview : public QObject
 public:
     using Encoder = std::function<QByteArray(const QString &)>;
 
-    LivePreview(SourcePane &txtWrite, PreviewFile &file, BrowserView &view, EditHistory &history,
+    LivePreview(SourcePane &txtWrite, PreviewFile &file, BrowserView &view,
                 QObject *parent = nullptr);
 
     bool bAutoUpdate = false;
@@ -38,13 +37,17 @@ public:
     // True when the last refresh could not write the preview file.
     bool lastRefreshFailed() const { return m_lastFailed; }
 
+signals:
+    // A refresh ran, whether or not it could write the file (the edit history empties its
+    // redo stack at the first refresh after a redo).
+    void refreshed();
+
 private:
     void txtWrite_Change();
 
     SourcePane &m_txtWrite;
     PreviewFile &m_file;
     BrowserView &m_view;
-    EditHistory &m_history;
     Encoder m_encode;
     bool m_lastFailed = false;
 };

@@ -78,7 +78,8 @@ frmMain::frmMain(Platform &platform, const QString &previewFolder, QWidget *pare
     setWindowIcon(AppIcon::icon());
     buildControls();
     buildMenus();
-    m_preview = new LivePreview(*m_txtWrite, m_previewFile, *m_webBrowser, m_history, this);
+    m_preview = new LivePreview(*m_txtWrite, m_previewFile, *m_webBrowser, this);
+    connect(m_preview, &LivePreview::refreshed, &m_history, &EditHistory::previewRefreshed);
     m_preview->pageFile = [this] { return CmDialog.FileName; };
     connect(m_webBrowser, &PreviewWidget::externalLinkClicked, this,
             [this](const QUrl &url) {
@@ -105,15 +106,15 @@ frmMain::frmMain(Platform &platform, const QString &previewFolder, QWidget *pare
     // Undoing a whole-page command restores which file the page is, with its text.
     connect(m_document, &DocumentCommands::pageReplacing, m_recorder,
             &EditRecorder::setNextIdentity);
-    m_history.restoreIdentity = [this](const QVariant &identity) {
-        m_document->restoreIdentity(identity);
-    };
+    connect(&m_history, &EditHistory::identityRestoring, m_document,
+            &DocumentCommands::restoreIdentity);
     m_historyControls =
         new HistoryControls(m_history, *m_txtWrite, cmdUndo, cmdRedo, cboUndo, cboRedo, this);
-    m_history.refreshControls = [this] { m_historyControls->RefreshHistoryControls(); };
-    m_history.freezePainting = [this](bool freeze) {
-        m_txtWriteWidget->setUpdatesEnabled(!freeze);
-    };
+    connect(&m_history, &EditHistory::recordMoved, m_historyControls,
+            &HistoryControls::RefreshHistoryControls);
+    connect(&m_history, &EditHistory::replacing, this, [this](bool started) {
+        m_txtWriteWidget->setUpdatesEnabled(!started);
+    });
     m_editMenu->undo = [this] { m_history.Undo(*m_txtWrite); };
     m_editMenu->redo = [this] { m_history.Redo(*m_txtWrite); };
     m_editMenu->showFind = [this] { m_findDlg.show(); };
@@ -316,7 +317,7 @@ void frmMain::Form_Load()
     modDeclares::SetDroppedWidth(*cboUndo, 110);
     modDeclares::SetDroppedWidth(*cboRedo, 110);
     txtUndoLimit->setText(StartupSettings::readUndoCountText(m_platform.settings));
-    m_history.lUndoLimit = StartupSettings::undoLimitFromText(txtUndoLimit->text());
+    m_history.setUndoLimit(StartupSettings::undoLimitFromText(txtUndoLimit->text()));
 }
 
 void frmMain::openAtStart(const QString &page)

@@ -29,6 +29,15 @@ void EditHistory::PushUndo(const std::shared_ptr<clsUndo> &record)
     if (colUndo.size() == lUndoLimit)
         colUndo.removeFirst();
     colUndo.append(record);
+    emit changed();
+}
+
+void EditHistory::clearRedo()
+{
+    if (colRedo.isEmpty())
+        return;
+    ClearStack(colRedo);
+    emit changed();
 }
 
 void EditHistory::apply(SourcePane &pane, qsizetype start, const QString &current,
@@ -36,15 +45,13 @@ void EditHistory::apply(SourcePane &pane, qsizetype start, const QString &curren
 {
     m_applying = true;
     // The identity first, so the refresh the new text starts sees the right file.
-    if (identity.isValid() && restoreIdentity)
-        restoreIdentity(identity);
-    if (freezePainting)
-        freezePainting(true);
+    if (identity.isValid())
+        emit identityRestoring(identity);
+    emit replacing(true);
     pane.setSelStart(start);
     pane.setSelLength(current.size());
     pane.setSelText(replacement);
-    if (freezePainting)
-        freezePainting(false);
+    emit replacing(false);
     m_applying = false;
 }
 
@@ -56,8 +63,8 @@ void EditHistory::Undo(SourcePane &pane)
     colRedo.append(record);
     colUndo.removeLast();
     apply(pane, record->lStart, record->sAddText, record->sDelText, record->identityBefore);
-    if (refreshControls)
-        refreshControls();
+    emit changed();
+    emit recordMoved();
 }
 
 void EditHistory::Redo(SourcePane &pane)
@@ -71,12 +78,21 @@ void EditHistory::Redo(SourcePane &pane)
     apply(pane, record->lStart, record->sDelText, record->sAddText, record->identityAfter);
     bRedoApplied = true;
     pane.setFocus();
-    if (refreshControls)
-        refreshControls();
+    emit changed();
+    emit recordMoved();
 }
 
 void EditHistory::ClearHistory()
 {
     ClearStack(colUndo);
     ClearStack(colRedo);
+    emit changed();
+}
+
+void EditHistory::previewRefreshed()
+{
+    if (!bRedoApplied)
+        return;
+    bRedoApplied = false;
+    clearRedo();
 }

@@ -2,45 +2,63 @@
 
 #include "history/clsUndo.h"
 
+#include <QObject>
 #include <QString>
-
-#include <functional>
 
 class SourcePane;
 
 // The undo and redo stacks of the main window, with the undo limit, and the Undo and Redo
-// operations over the source pane.
-class EditHistory
+// operations over the source pane. The stacks change only through this class; the window
+// hears of it through the signals.
+class EditHistory : public QObject
 {
+    Q_OBJECT
 public:
-    UndoStack colUndo;
-    UndoStack colRedo;
-    qint32 lUndoLimit = 100;
-    // A redo was applied since the last preview refresh; that refresh empties colRedo.
-    bool bRedoApplied = false;
-
-    // Freezes (true) and unfreezes (false) the pane's painting around a replacement.
-    std::function<void(bool)> freezePainting;
-    // RefreshHistoryControls, run after an Undo or Redo that moved a record.
-    std::function<void()> refreshControls;
-    // Puts back the document identity a whole-page record carries, before its text.
-    std::function<void(const QVariant &identity)> restoreIdentity;
+    explicit EditHistory(QObject *parent = nullptr) : QObject(parent) {}
 
     static void ClearStack(UndoStack &list) { list.clear(); }
     static QString ModifyTypeName(EditKind kind);
 
+    // The stacks, top last.
+    const UndoStack &undoStack() const { return colUndo; }
+    const UndoStack &redoStack() const { return colRedo; }
+    qint32 undoLimit() const { return lUndoLimit; }
+    void setUndoLimit(qint32 limit) { lUndoLimit = limit; }
+    // A redo was applied since the last preview refresh.
+    bool redoApplied() const { return bRedoApplied; }
+
     // Adds a record under the limit rule: item 1 goes only when the count equals the limit.
     // A limit below 1 keeps no history at all.
     void PushUndo(const std::shared_ptr<clsUndo> &record);
+    // A new edit makes the undone ones meaningless: a redo would no longer fit the text.
+    void clearRedo();
     void Undo(SourcePane &pane);
     void Redo(SourcePane &pane);
     void ClearHistory();
+    // The preview was refreshed: the first refresh after a redo empties the redo stack.
+    void previewRefreshed();
 
     // True while Undo or Redo is changing the text; such changes are not recorded.
     bool applying() const { return m_applying; }
 
+signals:
+    // Either stack changed.
+    void changed();
+    // An Undo or a Redo moved a record from one stack to the other.
+    void recordMoved();
+    // An Undo or a Redo is about to put back the document identity a whole-page record
+    // carries; the text follows.
+    void identityRestoring(const QVariant &identity);
+    // An Undo or a Redo starts (true) and ends (false) replacing text in the pane.
+    void replacing(bool started);
+
 private:
     void apply(SourcePane &pane, qsizetype start, const QString &current,
                const QString &replacement, const QVariant &identity);
+
+    UndoStack colUndo;
+    UndoStack colRedo;
+    qint32 lUndoLimit = 100;
+    bool bRedoApplied = false;
     bool m_applying = false;
 };

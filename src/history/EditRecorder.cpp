@@ -41,12 +41,11 @@ void EditRecorder::onEdited(qsizetype start, const QString &removed, const QStri
     if (removed == added && !identityChanges)
         return; // nothing changed: no record, and the redo stack stays
 
-    // A new edit makes the undone ones meaningless: a redo would no longer fit the text.
-    EditHistory::ClearStack(m_history.colRedo);
+    m_history.clearRedo();
 
     const bool typing = kind == EditKind::Typed;
     const std::shared_ptr<clsUndo> top =
-        m_history.colUndo.isEmpty() ? nullptr : m_history.colUndo.last();
+        m_history.undoStack().isEmpty() ? nullptr : m_history.undoStack().last();
     if (typing && top && top == m_open.lock()) {
         const bool breaks = hasLineBreak(added) || hasLineBreak(removed);
         if (!breaks && removed.isEmpty() &&

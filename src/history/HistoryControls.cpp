@@ -27,17 +27,17 @@ HistoryControls::HistoryControls(EditHistory &history, SourcePane &pane, QToolBu
 
 void HistoryControls::RefreshHistoryControls()
 {
-    m_cmdRedo->setEnabled(!m_history.colRedo.isEmpty());
-    m_cboRedo->setEnabled(!m_history.colRedo.isEmpty());
-    m_cmdUndo->setEnabled(!m_history.colUndo.isEmpty());
-    m_cboUndo->setEnabled(!m_history.colUndo.isEmpty());
+    m_cmdRedo->setEnabled(!m_history.redoStack().isEmpty());
+    m_cboRedo->setEnabled(!m_history.redoStack().isEmpty());
+    m_cmdUndo->setEnabled(!m_history.undoStack().isEmpty());
+    m_cboUndo->setEnabled(!m_history.undoStack().isEmpty());
     // Each tip step is skipped when its stack is empty; the control keeps its last tip.
-    if (!m_history.colRedo.isEmpty())
+    if (!m_history.redoStack().isEmpty())
         m_cmdRedo->setToolTip(HistoryTexts::redoTip(
-            EditHistory::ModifyTypeName(m_history.colRedo.last()->ModifyType)));
-    if (!m_history.colUndo.isEmpty())
+            EditHistory::ModifyTypeName(m_history.redoStack().last()->ModifyType)));
+    if (!m_history.undoStack().isEmpty())
         m_cmdUndo->setToolTip(HistoryTexts::undoTip(
-            EditHistory::ModifyTypeName(m_history.colUndo.last()->ModifyType)));
+            EditHistory::ModifyTypeName(m_history.undoStack().last()->ModifyType)));
     m_cboRedo->setToolTip(m_cmdRedo->toolTip());
     m_cboUndo->setToolTip(m_cmdUndo->toolTip());
 }
@@ -45,17 +45,17 @@ void HistoryControls::RefreshHistoryControls()
 void HistoryControls::cboUndo_DropDown()
 {
     m_cboUndo->clear();
-    for (qsizetype i = m_history.colUndo.size(); i >= 1; --i)
+    for (qsizetype i = m_history.undoStack().size(); i >= 1; --i)
         m_cboUndo->addItem(HistoryTexts::undoEntry(
-            EditHistory::ModifyTypeName(m_history.colUndo[i - 1]->ModifyType)));
+            EditHistory::ModifyTypeName(m_history.undoStack()[i - 1]->ModifyType)));
 }
 
 void HistoryControls::cboRedo_DropDown()
 {
     m_cboRedo->clear();
-    for (qsizetype i = m_history.colRedo.size(); i >= 1; --i)
+    for (qsizetype i = m_history.redoStack().size(); i >= 1; --i)
         m_cboRedo->addItem(HistoryTexts::redoEntry(
-            EditHistory::ModifyTypeName(m_history.colRedo[i - 1]->ModifyType)));
+            EditHistory::ModifyTypeName(m_history.redoStack()[i - 1]->ModifyType)));
 }
 
 void HistoryControls::cboUndo_Click()

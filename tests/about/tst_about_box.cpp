@@ -106,7 +106,7 @@ void AboutBoxTest::fontAndColourReachOnlyThePane()
     QCOMPARE(pane.palette().color(QPalette::Base), QColor(255, 255, 0));
     QCOMPARE(w.main.txtWrite().text(), text);
     QCOMPARE(w.previewBytes(), preview);
-    QVERIFY(w.main.history().colUndo.isEmpty());
+    QVERIFY(w.main.history().undoStack().isEmpty());
     // The window's other controls keep their font.
     QVERIFY(w.main.update->font().family() != QStringLiteral("DejaVu Serif"));
 }

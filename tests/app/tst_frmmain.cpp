@@ -85,8 +85,8 @@ void FrmMainTest::startUpState()
     QCOMPARE(QDir::currentPath(), QDir::homePath());
     QCOMPARE(m.cboUndo->view()->minimumWidth(), 110);
     QCOMPARE(m.cboRedo->view()->minimumWidth(), 110);
-    QVERIFY(m.history().colUndo.isEmpty());
-    QVERIFY(m.history().colRedo.isEmpty());
+    QVERIFY(m.history().undoStack().isEmpty());
+    QVERIFY(m.history().redoStack().isEmpty());
 
     m.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m));
@@ -123,7 +123,7 @@ void FrmMainTest::undoLimitFromTheSetting()
     QFETCH(QString, stored);
     Window w(stored);
     QTEST(w.window->txtUndoLimit->text(), "text");
-    QTEST(w.window->history().lUndoLimit, "limit");
+    QTEST(w.window->history().undoLimit(), "limit");
 }
 
 void FrmMainTest::menusMatchTheDesign()

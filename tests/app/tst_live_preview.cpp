@@ -1,3 +1,4 @@
+#include "Records.h"
 #include "FakeBrowserView.h"
 #include "app/BufferPane.h"
 #include "app/LivePreview.h"
@@ -30,7 +31,10 @@ struct Fixture
     PreviewFile file;
     FakeBrowserView view;
     EditHistory history;
-    LivePreview preview{pane, file, view, history};
+    LivePreview preview{pane, file, view};
+    // Wired as the main window wires them.
+    QMetaObject::Connection wiring = QObject::connect(&preview, &LivePreview::refreshed, &history,
+                                                      &EditHistory::previewRefreshed);
 
     QByteArray onDisk() const { return readAll(file.path()); }
 };
@@ -132,25 +136,25 @@ void LivePreviewTest::updateRewritesEvenWhenUnchanged()
 void LivePreviewTest::firstRefreshAfterRedoEmptiesTheRedoStack()
 {
     Fixture f;
-    f.history.colRedo = {std::make_shared<clsUndo>(), std::make_shared<clsUndo>()};
-    f.history.colUndo = {std::make_shared<clsUndo>()};
-    f.history.bRedoApplied = true;
+    arrangeHistory(f.history, 1, 2, true);
+    QCOMPARE(f.history.redoStack().size(), 2);
+    QVERIFY(f.history.redoApplied());
     f.preview.update_Click(); // with Auto Update off
-    QVERIFY(!f.history.bRedoApplied);
-    QVERIFY(f.history.colRedo.isEmpty());
-    QCOMPARE(f.history.colUndo.size(), 1);
+    QVERIFY(!f.history.redoApplied());
+    QVERIFY(f.history.redoStack().isEmpty());
+    QCOMPARE(f.history.undoStack().size(), 1);
 
     // Without a redo since, a refresh leaves the history alone.
-    f.history.colRedo = {std::make_shared<clsUndo>()};
+    arrangeHistory(f.history, 0, 1);
     f.preview.update_Click();
-    QCOMPARE(f.history.colRedo.size(), 1);
+    QCOMPARE(f.history.redoStack().size(), 1);
 
     // A change with Auto Update on is a refresh too.
-    f.history.bRedoApplied = true;
+    arrangeHistory(f.history, 1, 1, true);
     f.preview.auto_update_on_Click();
     f.pane.setSelText(QStringLiteral("x"));
-    QVERIFY(f.history.colRedo.isEmpty());
-    QVERIFY(!f.history.bRedoApplied);
+    QVERIFY(f.history.redoStack().isEmpty());
+    QVERIFY(!f.history.redoApplied());
 }
 
 void LivePreviewTest::clearStackEmptiesAnyStack_data()
@@ -181,8 +185,7 @@ void LivePreviewTest::unwritableFileShowsANoticeAndKeepsTheText()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
-    f.history.bRedoApplied = true;
-    f.history.colRedo = {std::make_shared<clsUndo>()};
+    arrangeHistory(f.history, 1, 1, true);
     f.preview.update_Click();
     QVERIFY(f.preview.lastRefreshFailed());
     QCOMPARE(f.view.calls.notices.size(), 1);
@@ -190,7 +193,7 @@ void LivePreviewTest::unwritableFileShowsANoticeAndKeepsTheText()
         QStringLiteral("The preview could not be updated: ")));
     QVERIFY(f.view.calls.navigations.isEmpty());
     QCOMPARE(f.pane.text(), QStringLiteral("keep me"));
-    QVERIFY(f.history.colRedo.isEmpty()); // still a refresh as far as the history goes
+    QVERIFY(f.history.redoStack().isEmpty()); // still a refresh as far as the history goes
 
     // Once the folder is back, the next refresh shows the page again.
     QVERIFY(QFile::remove(folder));

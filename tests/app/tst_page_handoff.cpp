@@ -60,7 +60,7 @@ void PageHandoffTest::commandLinePageOpensAsFileOpen()
     QCOMPARE(w.previewBytes(), QByteArray("<p>caf\xe9</p>\n\r\n"));
     QCOMPARE(w.preview->calls.encoding, QStringLiteral("windows-1252"));
     // The history is as after File > Open: one whole-page record that Undo takes back.
-    QCOMPARE(w.main.history().colUndo.size(), 1);
+    QCOMPARE(w.main.history().undoStack().size(), 1);
     w.main.cmdUndo->click();
     QCOMPARE(w.main.txtWrite().text(), initialPage());
     QVERIFY(w.main.CmDialog.FileName.isEmpty());
@@ -83,7 +83,7 @@ void PageHandoffTest::commandLinePageThatCannotBeRead()
     w.main.openAtStart(page);
     QCOMPARE(w.main.txtWrite().text(), initialPage());
     QVERIFY(w.main.CmDialog.FileName.isEmpty());
-    QVERIFY(w.main.history().colUndo.isEmpty());
+    QVERIFY(w.main.history().undoStack().isEmpty());
     QCOMPARE(w.messages.texts(),
              QStringList{QStringLiteral("Larkspire could not open %1: %2.")
                              .arg(QDir::cleanPath(page), reason)});
@@ -128,7 +128,7 @@ void PageHandoffTest::droppedTextIsOnePaste()
 {
     Window w;
     w.main.txtWrite().setText(QStringLiteral("<p>one</p>"));
-    w.main.history().colUndo.clear();
+    w.main.history().ClearHistory();
     // The point after "<p>", found from where the widget draws it.
     QTextCursor at = w.sourceWidget().textCursor();
     at.setPosition(3);
@@ -139,8 +139,8 @@ void PageHandoffTest::droppedTextIsOnePaste()
     delete mime;
 
     QCOMPARE(w.main.txtWrite().text(), QStringLiteral("<p>two\r\nlines one</p>"));
-    QCOMPARE(w.main.history().colUndo.size(), 1);
-    QCOMPARE(w.main.history().colUndo.first()->ModifyType, EditKind::PasteText);
+    QCOMPARE(w.main.history().undoStack().size(), 1);
+    QCOMPARE(w.main.history().undoStack().first()->ModifyType, EditKind::PasteText);
     w.main.cmdUndo->click();
     QCOMPARE(w.main.txtWrite().text(), QStringLiteral("<p>one</p>"));
 }

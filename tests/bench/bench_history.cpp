@@ -45,10 +45,10 @@ int main(int argc, char *argv[])
     typeInto(true);
     type();
     qsizetype held = 0;
-    for (const auto &r : window.history().colUndo)
+    for (const auto &r : window.history().undoStack())
         held += r->sAddText.size() + r->sDelText.size();
     std::printf("  records=%lld characters held=%lld for 10000 typed\n",
-                qlonglong(window.history().colUndo.size()), qlonglong(held));
+                qlonglong(window.history().undoStack().size()), qlonglong(held));
 
     // One record of 100 KB in a 10 MB page: Undo then Redo, against the same two
     // replacements made directly.
@@ -66,7 +66,8 @@ int main(int argc, char *argv[])
     r->sDelText = original;
     r->lStart = at;
     r->ModifyType = EditKind::ReplaceText;
-    window.history().colUndo = {r};
+    window.history().ClearHistory();
+    window.history().PushUndo(r);
     const auto [ours, floor] = bench::interleavedMs(
         7,
         [&] {

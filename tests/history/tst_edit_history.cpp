@@ -10,6 +10,7 @@
 #include "history/EditRecorder.h"
 
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -55,7 +56,7 @@ struct Recorded
     QString kinds() const
     {
         QStringList out;
-        for (const auto &r : history.colUndo)
+        for (const auto &r : history.undoStack())
             out << EditHistory::ModifyTypeName(r->ModifyType);
         return out.join(u',');
     }
@@ -87,16 +88,17 @@ void EditHistoryTest::emptyStacks()
     pane.setSelStart(1);
     pane.setSelLength(1);
     EditHistory history;
-    int refreshes = 0;
-    history.refreshControls = [&] { ++refreshes; };
+    arrangeHistory(history, 1, 0, true); // a redo applied, then both stacks emptied
+    history.ClearHistory();
+    QVERIFY(history.redoApplied());
+    QSignalSpy moved(&history, &EditHistory::recordMoved);
     history.Undo(pane);
-    history.bRedoApplied = true;
     history.Redo(pane);
     QCOMPARE(pane.text(), QStringLiteral("abc"));
     QCOMPARE(pane.selStart(), 1);
     QCOMPARE(pane.selLength(), 1);
-    QVERIFY(!history.bRedoApplied);
-    QCOMPARE(refreshes, 0);
+    QVERIFY(!history.redoApplied());
+    QCOMPARE(moved.size(), 0);
     QCOMPARE(pane.focusCount(), 0);
 }
 
@@ -106,19 +108,22 @@ void EditHistoryTest::undoAndRedoOfOneRecord()
     pane.setText(QStringLiteral("Hello there"));
     EditHistory history;
     QList<bool> frozen;
-    history.freezePainting = [&](bool on) { frozen << on; };
+    QObject::connect(&history, &EditHistory::replacing, [&](bool on) { frozen << on; });
+    QSignalSpy moved(&history, &EditHistory::recordMoved);
     const auto r = record(QStringLiteral("there"), QStringLiteral("world"), 6, EditKind::ReplaceText);
-    history.colUndo = {r};
+    history.PushUndo(r);
     history.Undo(pane);
     QCOMPARE(pane.text(), QStringLiteral("Hello world"));
-    QCOMPARE(history.colRedo, UndoStack{r}); // the same object
-    QVERIFY(history.colUndo.isEmpty());
-    QVERIFY(!history.bRedoApplied);
+    QCOMPARE(history.redoStack(), UndoStack{r}); // the same object
+    QVERIFY(history.undoStack().isEmpty());
+    QVERIFY(!history.redoApplied());
     QCOMPARE(pane.focusCount(), 0);
+    QCOMPARE(moved.size(), 1);
     history.Redo(pane);
     QCOMPARE(pane.text(), QStringLiteral("Hello there"));
-    QCOMPARE(history.colUndo, UndoStack{r});
-    QVERIFY(history.bRedoApplied);
+    QCOMPARE(history.undoStack(), UndoStack{r});
+    QVERIFY(history.redoApplied());
+    QCOMPARE(moved.size(), 2);
     QCOMPARE(pane.focusCount(), 1);
     QCOMPARE(frozen, QList<bool>({true, false, true, false}));
 }
@@ -147,13 +152,16 @@ void EditHistoryTest::limitRule()
     QFETCH(int, limit);
     QFETCH(QString, before);
     EditHistory history;
-    history.lUndoLimit = limit;
+    BufferPane scratch;
+    history.setUndoLimit(1000); // the stacks as they stood, whatever the limit is now
     for (const QString &name : before.split(u' ', Qt::SkipEmptyParts))
-        history.colUndo.append(record(name, QString(), 0, EditKind::AddText));
-    history.colRedo = {record(QStringLiteral("R"), QString(), 0, EditKind::AddText)};
+        history.PushUndo(record(name, QString(), 0, EditKind::AddText));
+    history.PushUndo(record(QString(), QString(), 0, EditKind::AddText));
+    history.Undo(scratch); // one record waits on the redo stack
+    history.setUndoLimit(limit);
     history.PushUndo(record(QStringLiteral("D"), QString(), 0, EditKind::AddText));
-    QTEST(names(history.colUndo), "after");
-    QCOMPARE(history.colRedo.size(), 1); // PushUndo leaves the redo stack alone
+    QTEST(names(history.undoStack()), "after");
+    QCOMPARE(history.redoStack().size(), 1); // PushUndo leaves the redo stack alone
 }
 
 void EditHistoryTest::modifyTypeName_data()
@@ -179,22 +187,27 @@ void EditHistoryTest::redoThenUndoWithAutoUpdate()
 {
     QTemporaryDir dir;
     BufferPane pane;
-    pane.setText(QStringLiteral("ab"));
     PreviewFile file(dir.filePath(QStringLiteral("p")));
     FakeBrowserView view;
     EditHistory history;
-    LivePreview preview(pane, file, view, history);
-    preview.auto_update_on_Click();
-    history.colRedo = {record(QStringLiteral("x"), QString(), 0, EditKind::AddText),
-                       record(QStringLiteral("y"), QString(), 1, EditKind::AddText)};
-    history.Redo(pane); // its own refresh leaves colRedo alone
-    QCOMPARE(pane.text(), QStringLiteral("ayb"));
-    QCOMPARE(history.colRedo.size(), 1);
-    QVERIFY(history.bRedoApplied);
-    history.Undo(pane); // the refresh of the Undo's change empties colRedo
+    LivePreview preview(pane, file, view);
+    QObject::connect(&preview, &LivePreview::refreshed, &history, &EditHistory::previewRefreshed);
+    // "y" added at 1, then "x" at 0; both undone, so "x" waits under "y" on the redo stack.
+    pane.setText(QStringLiteral("xayb"));
+    history.PushUndo(record(QStringLiteral("y"), QString(), 1, EditKind::AddText));
+    history.PushUndo(record(QStringLiteral("x"), QString(), 0, EditKind::AddText));
+    history.Undo(pane);
+    history.Undo(pane);
     QCOMPARE(pane.text(), QStringLiteral("ab"));
-    QVERIFY(history.colRedo.isEmpty());
-    QVERIFY(!history.bRedoApplied);
+    preview.auto_update_on_Click();
+    history.Redo(pane); // its own refresh leaves the redo stack alone
+    QCOMPARE(pane.text(), QStringLiteral("ayb"));
+    QCOMPARE(history.redoStack().size(), 1);
+    QVERIFY(history.redoApplied());
+    history.Undo(pane); // the refresh of the Undo's change empties the redo stack
+    QCOMPARE(pane.text(), QStringLiteral("ab"));
+    QVERIFY(history.redoStack().isEmpty());
+    QVERIFY(!history.redoApplied());
 }
 
 void EditHistoryTest::typingMerges()
@@ -203,16 +216,16 @@ void EditHistoryTest::typingMerges()
     r.pane.setSelStart(3);
     r.type(QStringLiteral("abc"));
     QCOMPARE(r.kinds(), QStringLiteral("Add Text"));
-    QCOMPARE(r.history.colUndo.last()->sAddText, QStringLiteral("abc"));
+    QCOMPARE(r.history.undoStack().last()->sAddText, QStringLiteral("abc"));
     r.backspace();
     r.backspace();
     QCOMPARE(r.kinds(), QStringLiteral("Add Text,Delete Text"));
-    QCOMPARE(r.history.colUndo.last()->sDelText, QStringLiteral("bc"));
+    QCOMPARE(r.history.undoStack().last()->sDelText, QStringLiteral("bc"));
     r.pane.setSelStart(0);
     r.del();
     r.del();
     QCOMPARE(r.kinds(), QStringLiteral("Add Text,Delete Text,Delete Text"));
-    QCOMPARE(r.history.colUndo.last()->sDelText, QStringLiteral("<p"));
+    QCOMPARE(r.history.undoStack().last()->sDelText, QStringLiteral("<p"));
     // A line break ends the run; the caret elsewhere starts a new record.
     r.type(QStringLiteral("x\r\ny"));
     r.pane.setSelStart(0);
@@ -225,7 +238,7 @@ void EditHistoryTest::typingMerges()
     r.type(QStringLiteral("q"));
     QVERIFY(r.kinds().endsWith(QStringLiteral("Replace Text")));
     // Undo all the way gives the first text back.
-    while (!r.history.colUndo.isEmpty())
+    while (!r.history.undoStack().isEmpty())
         r.history.Undo(r.pane);
     QCOMPARE(r.pane.text(), QStringLiteral("<p></p>"));
 }
@@ -248,8 +261,8 @@ void EditHistoryTest::commandsRecordTheirKind()
         r.history.Undo(r.pane);
     QCOMPARE(r.pane.text(), QStringLiteral("one two"));
     // Undo's own changes are not recorded.
-    QVERIFY(r.history.colUndo.isEmpty());
-    QCOMPARE(r.history.colRedo.size(), 4);
+    QVERIFY(r.history.undoStack().isEmpty());
+    QCOMPARE(r.history.redoStack().size(), 4);
 }
 
 void EditHistoryTest::aRecordedEditEmptiesTheRedoStack()
@@ -258,10 +271,10 @@ void EditHistoryTest::aRecordedEditEmptiesTheRedoStack()
     r.pane.setSelStart(3);
     r.type(QStringLiteral("d"));
     r.history.Undo(r.pane);
-    QCOMPARE(r.history.colRedo.size(), 1);
+    QCOMPARE(r.history.redoStack().size(), 1);
     r.pane.setSelStart(0);
     r.type(QStringLiteral("X"));
-    QVERIFY(r.history.colRedo.isEmpty());
+    QVERIFY(r.history.redoStack().isEmpty());
     r.history.Redo(r.pane); // nothing left that would no longer fit
     QCOMPARE(r.pane.text(), QStringLiteral("Xabc"));
 }
@@ -271,7 +284,7 @@ void EditHistoryTest::randomEditsUndoAndRedoExactly()
     QRandomGenerator rng(4242);
     for (int round = 0; round < 40; ++round) {
         Recorded r(QStringLiteral("<html>\r\n<body>text</body>\r\n</html>"));
-        r.history.lUndoLimit = 100000;
+        r.history.setUndoLimit(100000);
         FakeClipboard clipboard;
         FakeMessageBoxes messages;
         EditMenu menu(r.pane, clipboard, messages);
@@ -313,10 +326,10 @@ void EditHistoryTest::randomEditsUndoAndRedoExactly()
             }
         }
         const QString last = r.pane.text();
-        while (!r.history.colUndo.isEmpty())
+        while (!r.history.undoStack().isEmpty())
             r.history.Undo(r.pane);
         QCOMPARE(r.pane.text(), first);
-        while (!r.history.colRedo.isEmpty())
+        while (!r.history.redoStack().isEmpty())
             r.history.Redo(r.pane);
         QCOMPARE(r.pane.text(), last);
     }

@@ -43,8 +43,8 @@ void HistoryControlsTest::controlsFollowTheStacks()
     Window w(QStringLiteral("ab"));
     frmMain &m = w.main;
     // Kinds 0 then 2, oldest first.
-    m.history().colUndo = {record(QStringLiteral("a"), QString(), 0, EditKind::AddText),
-                           record(QStringLiteral("b"), QStringLiteral("x"), 1, EditKind::ReplaceText)};
+    m.history().PushUndo(record(QStringLiteral("a"), QString(), 0, EditKind::AddText));
+    m.history().PushUndo(record(QStringLiteral("b"), QStringLiteral("x"), 1, EditKind::ReplaceText));
     m.historyControls().cboUndo_DropDown();
     QCOMPARE(w.entries(m.cboUndo), QStringList({"Undo Replace Text", "Undo Add Text"}));
     QCOMPARE(m.txtUndoLimit->text(), QStringLiteral("100"));
@@ -66,7 +66,7 @@ void HistoryControlsTest::controlsFollowTheStacks()
     QVERIFY(w.entries(m.cboRedo).isEmpty());
 
     // A kind outside 0 to 4 has an empty name.
-    m.history().colUndo.append(record(QString(), QString(), 0, EditKind(9)));
+    m.history().PushUndo(record(QString(), QString(), 0, EditKind(9)));
     m.historyControls().RefreshHistoryControls();
     QCOMPARE(m.cmdUndo->toolTip(), QStringLiteral("Undo  (Ctrl+Z)"));
 }
@@ -80,7 +80,7 @@ void HistoryControlsTest::listEntryRunsUndoSeveralTimes()
         m.txtWrite().markNextEdit(EditKind::PasteText);
         m.txtWrite().setSelText(QString::fromLatin1(piece));
     }
-    QCOMPARE(m.history().colUndo.size(), 4);
+    QCOMPARE(m.history().undoStack().size(), 4);
     m.historyControls().cboUndo_DropDown();
     m.cboUndo->setCurrentIndex(2); // the third entry
     m.historyControls().cboUndo_Click();
@@ -117,7 +117,7 @@ void HistoryControlsTest::randomKeysUndoToTheStart()
 {
     const QString first = QStringLiteral("<html>\r\n<body>\r\ntext\r\n</body>\r\n</html>");
     Window w(first);
-    w.main.history().lUndoLimit = 1000000;
+    w.main.history().setUndoLimit(1000000);
     QRandomGenerator rng(777);
     const Qt::Key moves[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,
                              Qt::Key_Down, Qt::Key_Home,  Qt::Key_End};
@@ -155,10 +155,10 @@ void HistoryControlsTest::randomKeysUndoToTheStart()
         }
     }
     const QString last = w.main.txtWrite().text();
-    while (!w.main.history().colUndo.isEmpty())
+    while (!w.main.history().undoStack().isEmpty())
         QTest::keyClick(&w.edit(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(w.main.txtWrite().text(), first);
-    while (!w.main.history().colRedo.isEmpty())
+    while (!w.main.history().redoStack().isEmpty())
         QTest::keyClick(&w.edit(), Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(w.main.txtWrite().text(), last);
 }

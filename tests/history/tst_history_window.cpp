@@ -143,14 +143,14 @@ QString mismatch(const Model &model, const EditHistory &history, const Page &now
 {
     if (now != model.page)
         return QStringLiteral("the page is %1, expected %2").arg(shown(now), shown(model.page));
-    if (history.colUndo.size() != model.undo.size() || history.colRedo.size() != model.redo.size())
+    if (history.undoStack().size() != model.undo.size() || history.redoStack().size() != model.redo.size())
         return QStringLiteral("%1 undo and %2 redo steps, expected %3 and %4")
-            .arg(history.colUndo.size())
-            .arg(history.colRedo.size())
+            .arg(history.undoStack().size())
+            .arg(history.redoStack().size())
             .arg(model.undo.size())
             .arg(model.redo.size());
     for (bool undo : {true, false}) {
-        const UndoStack &stack = undo ? history.colUndo : history.colRedo;
+        const UndoStack &stack = undo ? history.undoStack() : history.redoStack();
         if (stack.isEmpty())
             continue;
         QString error;
@@ -204,7 +204,7 @@ void HistoryWindowTest::editsThatChangeNothingRecordNothing()
     QTest::keyClicks(&w.edit(), QStringLiteral("d"));
     undoKey(w);
     QCOMPARE(w.main.txtWrite().text(), page);
-    QCOMPARE(w.main.history().colRedo.size(), 1);
+    QCOMPARE(w.main.history().redoStack().size(), 1);
 
     if (command == QStringLiteral("paste empty")) {
         w.clipboard.contents.clear();
@@ -225,8 +225,8 @@ void HistoryWindowTest::editsThatChangeNothingRecordNothing()
         QVERIFY(w.messages.answers.isEmpty());
     }
     QCOMPARE(w.main.txtWrite().text(), page);
-    QVERIFY(w.main.history().colUndo.isEmpty());
-    QCOMPARE(w.main.history().colRedo.size(), 1);
+    QVERIFY(w.main.history().undoStack().isEmpty());
+    QCOMPARE(w.main.history().redoStack().size(), 1);
     redoKey(w);
     QCOMPARE(w.main.txtWrite().text(), page + u'd');
 }
@@ -270,7 +270,7 @@ void HistoryWindowTest::typingOverASelectionIsOneStep()
     QTest::keyClick(&w.edit(), Qt::Key_End, Qt::ShiftModifier); // "two" selected
     QTest::keyClicks(&w.edit(), QStringLiteral("TWO"));
     QCOMPARE(w.main.txtWrite().text(), QStringLiteral("one TWO"));
-    QCOMPARE(w.main.history().colUndo.size(), 1);
+    QCOMPARE(w.main.history().undoStack().size(), 1);
     undoKey(w);
     QCOMPARE(w.main.txtWrite().text(), QStringLiteral("one two"));
     redoKey(w);
@@ -292,7 +292,7 @@ void HistoryWindowTest::randomSessionFollowsTheModel()
     QFETCH(int, limit);
     const QString first = QStringLiteral("<p>start</p>\r\n");
     EditingWindow w(first);
-    w.main.history().lUndoLimit = limit;
+    w.main.history().setUndoLimit(limit);
     // Files to open: two pages, one of them the page the session starts with.
     QList<Page> files;
     for (const char *body : {"<p>one</p>\r\n<p>more</p>\r\n", "<p>start</p>\r\n"}) {

@@ -13,3 +13,21 @@ inline std::shared_ptr<clsUndo> record(const QString &add, const QString &del, q
     r->ModifyType = kind;
     return r;
 }
+
+#include "app/BufferPane.h"
+#include "history/EditHistory.h"
+
+// Brings history to undo records on the undo stack and redo on the redo stack, each an
+// empty record (undoing or redoing one changes no text), through its own operations. With
+// redoApplied (which needs undo of at least 1), the last step is a Redo.
+inline void arrangeHistory(EditHistory &history, int undo, int redo, bool redoApplied = false)
+{
+    BufferPane scratch;
+    history.ClearHistory();
+    for (int i = 0; i < undo + redo; ++i)
+        history.PushUndo(std::make_shared<clsUndo>());
+    for (int i = 0; i < redo + (redoApplied ? 1 : 0); ++i)
+        history.Undo(scratch);
+    if (redoApplied)
+        history.Redo(scratch);
+}
