@@ -2,6 +2,7 @@
 
 #include "app/AppTexts.h"
 #include "app/PreviewFile.h"
+#include "app/PreviewWriter.h"
 #include "app/SourcePane.h"
 #include "platform/BrowserView.h"
 
@@ -10,9 +11,28 @@
 LivePreview::LivePreview(SourcePane &txtWrite, PreviewFile &file, BrowserView &view,
                          QObject *parent)
     : QObject(parent), m_txtWrite(txtWrite), m_file(file), m_view(view),
+      m_writer(new PreviewWriter(file, txtWrite.text(), this)),
       m_encode([](const QString &text) { return text.toUtf8(); })
 {
+    // The writer hears of each change before the refresh it may start.
+    connect(&m_txtWrite, &SourcePane::edited, m_writer,
+            [this](qsizetype start, const QString &removed, const QString &added) {
+                m_writer->edit(start, removed.size(), added);
+            });
     connect(&m_txtWrite, &SourcePane::changed, this, &LivePreview::txtWrite_Change);
+    connect(m_writer, &PreviewWriter::written, this, &LivePreview::written);
+}
+
+LivePreview::~LivePreview() = default;
+
+bool LivePreview::writing() const
+{
+    return m_writer->busy();
+}
+
+void LivePreview::finishWriting()
+{
+    m_writer->finish();
 }
 
 void LivePreview::setEncoding(Encoder encoder, const QString &encodingLabel)
@@ -23,17 +43,21 @@ void LivePreview::setEncoding(Encoder encoder, const QString &encodingLabel)
 
 void LivePreview::RefreshPreview()
 {
-    QString error;
-    m_lastFailed = !m_file.write(m_encode(m_txtWrite.text()), &error);
-    if (m_lastFailed) {
-        m_view.showNotice(AppTexts::previewNotWritten(error));
-    } else {
-        const QString fileName = pageFile ? pageFile() : QString();
-        m_view.setPageFolder(fileName.isEmpty() ? QString() : QFileInfo(fileName).absolutePath());
-        m_view.navigate(m_file.path());
-    }
-
+    const QString fileName = pageFile ? pageFile() : QString();
+    m_writer->write(m_encode,
+                    fileName.isEmpty() ? QString() : QFileInfo(fileName).absolutePath());
     emit refreshed();
+}
+
+void LivePreview::written(bool ok, const QString &error, const QString &folder)
+{
+    m_lastFailed = !ok;
+    if (!ok) {
+        m_view.showNotice(AppTexts::previewNotWritten(error));
+        return;
+    }
+    m_view.setPageFolder(folder);
+    m_view.navigate(m_file.path());
 }
 
 void LivePreview::txtWrite_Change()

@@ -8,9 +8,12 @@
 
 class BrowserView;
 class PreviewFile;
+class PreviewWriter;
 class SourcePane;
 
 // The live preview: writes the document text to the preview file and shows that file.
+// The file is written on a thread of its own; the view is sent to it once it is written,
+// so a refresh returns at once whatever the page's size.
 class LivePreview : public QObject
 {
     Q_OBJECT
@@ -19,6 +22,7 @@ public:
 
     LivePreview(SourcePane &txtWrite, PreviewFile &file, BrowserView &view,
                 QObject *parent = nullptr);
+    ~LivePreview() override;
 
     bool bAutoUpdate = false;
     // The page's own file at the time of a refresh (empty for a page without one): its
@@ -34,8 +38,12 @@ public:
     // How the text becomes the file's bytes, and the encoding label the view assumes.
     void setEncoding(Encoder encoder, const QString &encodingLabel);
 
-    // True when the last refresh could not write the preview file.
+    // True when the last refresh written could not write the preview file.
     bool lastRefreshFailed() const { return m_lastFailed; }
+    // True while a refresh has not yet written the file and told the view.
+    bool writing() const;
+    // Waits for the refreshes asked for to be written, and tells the view at once.
+    void finishWriting();
 
 signals:
     // A refresh ran, whether or not it could write the file (the edit history empties its
@@ -44,10 +52,12 @@ signals:
 
 private:
     void txtWrite_Change();
+    void written(bool ok, const QString &error, const QString &folder);
 
     SourcePane &m_txtWrite;
     PreviewFile &m_file;
     BrowserView &m_view;
+    PreviewWriter *m_writer;
     Encoder m_encode;
     bool m_lastFailed = false;
 };

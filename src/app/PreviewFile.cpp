@@ -144,7 +144,7 @@ bool PreviewFile::claimFolder(const QString &root)
     return false;
 }
 
-bool PreviewFile::write(const QByteArray &bytes, QString *error) const
+bool PreviewFile::write(const QByteArray &bytes, QString *error, qsizetype unchanged) const
 {
     if (m_path.isEmpty()) {
         *error = QStringLiteral("no private folder for the preview file");
@@ -152,7 +152,8 @@ bool PreviewFile::write(const QByteArray &bytes, QString *error) const
     }
     const QByteArray path = QFile::encodeName(m_path);
     // O_NOFOLLOW: a link planted at the path is removed, never written through.
-    constexpr int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK |
+                      (unchanged > 0 ? 0 : O_TRUNC);
     int fd = ::open(path.constData(), flags, 0600);
     if (fd < 0 && errno == ELOOP && ::unlink(path.constData()) == 0)
         fd = ::open(path.constData(), flags, 0600);
@@ -168,11 +169,14 @@ bool PreviewFile::write(const QByteArray &bytes, QString *error) const
         *error = systemError();
         return false;
     }
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
+    if (unchanged > st.st_size || unchanged > bytes.size())
+        unchanged = 0; // not the file the last write left
+    const char *data = bytes.constData() + unchanged;
+    qsizetype left = bytes.size() - unchanged;
+    off_t at = unchanged;
     bool ok = true;
     while (left > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
+        const ssize_t n = ::pwrite(fd, data, static_cast<size_t>(left), at);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -181,7 +185,10 @@ bool PreviewFile::write(const QByteArray &bytes, QString *error) const
         }
         data += n;
         left -= n;
+        at += n;
     }
+    if (ok && st.st_size > bytes.size() && ::ftruncate(fd, bytes.size()) != 0)
+        ok = false;
     if (!ok)
         *error = systemError();
     if (::close(fd) != 0 && ok) {

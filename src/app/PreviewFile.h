@@ -22,8 +22,10 @@ public:
     PreviewFile &operator=(const PreviewFile &) = delete;
 
     QString path() const { return m_path; }
-    // Writes bytes as the whole file. On failure returns false and sets *error.
-    bool write(const QByteArray &bytes, QString *error) const;
+    // Makes bytes the whole file. The first unchanged bytes are taken to be in the file
+    // already, from the last write, and are written again only when the file is not as
+    // long as that. On failure returns false and sets *error.
+    bool write(const QByteArray &bytes, QString *error, qsizetype unchanged = 0) const;
 
 private:
     // Takes a folder of our own in root, marked as in use for as long as we run.

@@ -313,6 +313,9 @@ void frmMain::Form_Load()
     centreOnScreen();
     m_preview->bAutoUpdate = false;
     m_preview->RefreshPreview();
+    // The view has its first page before the window shows: a view that starts its first
+    // load in a window already on screen makes the window system window be made anew.
+    m_preview->finishWriting();
     QDir::setCurrent(QDir::homePath());
     modDeclares::SetDroppedWidth(*cboUndo, 110);
     modDeclares::SetDroppedWidth(*cboRedo, 110);

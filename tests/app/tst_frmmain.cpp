@@ -1,4 +1,5 @@
 #include "TestPlatform.h"
+#include "TestWindow.h"
 #include "app/InitialPage.h"
 #include "app/LivePreview.h"
 #include "app/PlainTextPane.h"
@@ -36,11 +37,7 @@ struct Window : TestPlatform
             settings.values.insert(QStringLiteral("Larkspire/Settings/UndoCount"), undoCount);
         window = std::make_unique<frmMain>(platform, dir.path() + QStringLiteral("/larkspire"));
     }
-    QByteArray previewBytes() const
-    {
-        QFile f(window->previewFile().path());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    QByteArray previewBytes() const { return settledPreviewBytes(*window); }
 };
 
 QStringList captions(const QList<QAction *> &items)
@@ -195,11 +192,12 @@ void FrmMainTest::typingWithAutoUpdateOffLeavesThePreview()
     m.auto_update_on->click();
     QCOMPARE(w.preview->calls.navigations.size(), 1); // switching on refreshes nothing
     QTest::keyClicks(&m.txtWrite().widget(), QStringLiteral("ab"));
-    QCOMPARE(w.preview->calls.navigations.size(), 3);
     QCOMPARE(w.previewBytes(), ("<!-- -->ab" + initialPage()).toUtf8());
+    QCOMPARE(w.preview->calls.navigations.size(), 3);
 
     m.auto_update_off->click();
     m.update->click();
+    QCOMPARE(w.previewBytes(), ("<!-- -->ab" + initialPage()).toUtf8());
     QCOMPARE(w.preview->calls.navigations.size(), 4);
 }
 

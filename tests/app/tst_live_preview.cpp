@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,7 +37,18 @@ struct Fixture
     QMetaObject::Connection wiring = QObject::connect(&preview, &LivePreview::refreshed, &history,
                                                       &EditHistory::previewRefreshed);
 
-    QByteArray onDisk() const { return readAll(file.path()); }
+    // The file once every refresh asked for has been written and shown.
+    QByteArray onDisk()
+    {
+        preview.finishWriting();
+        return readAll(file.path());
+    }
+    // Waits for the refreshes asked for to reach the view.
+    bool settled()
+    {
+        preview.finishWriting();
+        return !preview.writing();
+    }
 };
 
 } // namespace
@@ -57,6 +69,7 @@ private slots:
     void unwritableFileShowsANoticeAndKeepsTheText();
     void refreshTellsTheViewThePagesFolder();
     void anotherEditorsRefreshLeavesThisPreviewAlone();
+    void everyRefreshWritesTheTextOfItsTime();
 };
 
 void LivePreviewTest::refreshWritesTheTextExactly_data()
@@ -90,10 +103,12 @@ void LivePreviewTest::autoUpdateOffLeavesTheFileAlone()
     Fixture f;
     f.pane.setText(QStringLiteral("first"));
     f.preview.RefreshPreview();
+    QVERIFY(f.settled());
     f.pane.setSelStart(5);
     f.pane.setSelText(QStringLiteral(" typed"));
     QCOMPARE(f.onDisk(), QByteArray("first"));
     QCOMPARE(f.view.calls.navigations.size(), 1);
+    QVERIFY(!f.preview.writing()); // nothing asked for
     f.preview.update_Click();
     QCOMPARE(f.onDisk(), QByteArray("first typed"));
 }
@@ -114,12 +129,13 @@ void LivePreviewTest::autoUpdateOnRefreshesOncePerChange()
     Fixture f;
     f.preview.auto_update_on_Click();
     f.pane.setText(QStringLiteral("<b>x</b>"));
-    QCOMPARE(f.view.calls.navigations.size(), 1);
+    QVERIFY(f.preview.writing()); // asked for at once
     QCOMPARE(f.onDisk(), QByteArray("<b>x</b>"));
+    QCOMPARE(f.view.calls.navigations.size(), 1);
     for (const char *piece : {"a", "b", "c"})
         f.pane.setSelText(QString::fromLatin1(piece));
-    QCOMPARE(f.view.calls.navigations.size(), 4);
     QCOMPARE(f.onDisk(), QByteArray("abc<b>x</b>"));
+    QCOMPARE(f.view.calls.navigations.size(), 4);
 }
 
 void LivePreviewTest::updateRewritesEvenWhenUnchanged()
@@ -127,6 +143,7 @@ void LivePreviewTest::updateRewritesEvenWhenUnchanged()
     Fixture f;
     f.pane.setText(QStringLiteral("same"));
     f.preview.update_Click();
+    QVERIFY(f.settled());
     QFile::remove(f.file.path());
     f.preview.update_Click();
     QCOMPARE(f.onDisk(), QByteArray("same"));
@@ -187,18 +204,20 @@ void LivePreviewTest::unwritableFileShowsANoticeAndKeepsTheText()
 
     arrangeHistory(f.history, 1, 1, true);
     f.preview.update_Click();
+    QVERIFY(f.history.redoStack().isEmpty()); // still a refresh as far as the history goes
+    QVERIFY(f.settled());
     QVERIFY(f.preview.lastRefreshFailed());
     QCOMPARE(f.view.calls.notices.size(), 1);
     QVERIFY(f.view.calls.notices.first().startsWith(
         QStringLiteral("The preview could not be updated: ")));
     QVERIFY(f.view.calls.navigations.isEmpty());
     QCOMPARE(f.pane.text(), QStringLiteral("keep me"));
-    QVERIFY(f.history.redoStack().isEmpty()); // still a refresh as far as the history goes
 
     // Once the folder is back, the next refresh shows the page again.
     QVERIFY(QFile::remove(folder));
     QVERIFY(QDir().mkdir(folder));
     f.preview.update_Click();
+    QVERIFY(f.settled());
     QVERIFY(!f.preview.lastRefreshFailed());
     QCOMPARE(f.view.calls.navigations.size(), 1);
     QCOMPARE(f.onDisk(), QByteArray("keep me"));
@@ -209,14 +228,17 @@ void LivePreviewTest::refreshTellsTheViewThePagesFolder()
     Fixture f;
     f.view.calls.pageFolder = QStringLiteral("<not told>");
     f.preview.update_Click();
+    QVERIFY(f.settled());
     QCOMPARE(f.view.calls.pageFolder, QString()); // no file name known: a page without a file
 
     QString fileName = f.dir.path() + QStringLiteral("/site/index.html");
     f.preview.pageFile = [&fileName] { return fileName; };
     f.preview.update_Click();
+    fileName.clear(); // the folder is the one at the time of the refresh
+    QVERIFY(f.settled());
     QCOMPARE(f.view.calls.pageFolder, f.dir.path() + QStringLiteral("/site"));
-    fileName.clear();
     f.preview.update_Click();
+    QVERIFY(f.settled());
     QCOMPARE(f.view.calls.pageFolder, QString());
 }
 
@@ -233,6 +255,38 @@ void LivePreviewTest::anotherEditorsRefreshLeavesThisPreviewAlone()
     QCOMPARE(second.onDisk(), QByteArray("<p>second</p>"));
     QCOMPARE(QFileInfo(first.file.path()).fileName(), QStringLiteral("temp.html"));
     QCOMPARE(QFileInfo(second.file.path()).fileName(), QStringLiteral("temp.html"));
+}
+
+void LivePreviewTest::everyRefreshWritesTheTextOfItsTime()
+{
+    // Random edits, each refreshed; the file must follow the text exactly, whether the
+    // edit grows, shrinks or rewrites it, and whether or not the writes fall behind.
+    Fixture f;
+    f.pane.setText(QStringLiteral("<p>start</p>\r\n"));
+    f.preview.auto_update_on_Click();
+    QRandomGenerator random(20261213);
+    const QStringList pieces{QStringLiteral("x"), QStringLiteral("\u00e9\u20ac"),
+                             QStringLiteral("\r\n"), QStringLiteral("\U0001F600"),
+                             QString(300, u'w')};
+    int refreshes = 1; // the setText above came before Auto Update
+    f.preview.RefreshPreview();
+    for (int step = 0; step < 400; ++step) {
+        const qsizetype length = f.pane.text().size();
+        f.pane.setSelStart(random.bounded(int(length) + 1));
+        f.pane.setSelLength(random.bounded(4) == 0 ? random.bounded(40) : 0);
+        const QString added =
+            random.bounded(3) == 0 ? QString() : pieces.at(random.bounded(int(pieces.size())));
+        if (added.isEmpty() && f.pane.selLength() == 0)
+            continue;
+        f.pane.setSelText(added);
+        ++refreshes;
+        if (step % 50 == 0)
+            QCOMPARE(f.onDisk(), f.pane.text().toUtf8());
+    }
+    f.pane.setText(QStringLiteral("short")); // a whole new text, shorter than the file
+    ++refreshes;
+    QCOMPARE(f.onDisk(), QByteArray("short"));
+    QCOMPARE(f.view.calls.navigations.size(), refreshes);
 }
 
 QTEST_GUILESS_MAIN(LivePreviewTest)

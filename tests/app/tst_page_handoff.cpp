@@ -56,8 +56,8 @@ void PageHandoffTest::commandLinePageOpensAsFileOpen()
     QCOMPARE(w.main.document().codePage(), CodePage::Windows1252);
     QVERIFY(w.messages.shown.isEmpty()); // no "Save your file?" over the initial page
     // The preview shows the page, in its code page, with one refresh.
-    QCOMPARE(w.preview->calls.navigations.size(), navigationsBefore + 1);
     QCOMPARE(w.previewBytes(), QByteArray("<p>caf\xe9</p>\n\r\n"));
+    QCOMPARE(w.preview->calls.navigations.size(), navigationsBefore + 1);
     QCOMPARE(w.preview->calls.encoding, QStringLiteral("windows-1252"));
     // The history is as after File > Open: one whole-page record that Undo takes back.
     QCOMPARE(w.main.history().undoStack().size(), 1);

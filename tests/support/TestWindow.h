@@ -2,11 +2,19 @@
 
 #include "TestFiles.h"
 #include "TestPlatform.h"
+#include "app/LivePreview.h"
 #include "app/frmMain.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+// The window's preview file once the refreshes asked for have been written and shown.
+inline QByteArray settledPreviewBytes(const frmMain &window)
+{
+    window.preview().finishWriting();
+    return readBytes(window.previewFile().path());
+}
 
 // The main window over the scripted fakes, its preview file in a private temporary folder.
 struct TestWindow : TestPlatform
@@ -26,8 +34,6 @@ struct TestWindow : TestPlatform
         writeBytes(path, bytes);
         return path;
     }
-    QByteArray previewBytes() const
-    {
-        return readBytes(main.previewFile().path());
-    }
+    // The preview file once the refreshes asked for have been written and shown.
+    QByteArray previewBytes() const { return settledPreviewBytes(main); }
 };

@@ -1,0 +1,118 @@
+#include "app/PreviewWriter.h"
+
+#include "app/PreviewFile.h"
+
+#include <algorithm>
+
+PreviewWriter::PreviewWriter(const PreviewFile &file, const QString &text, QObject *parent)
+    : QObject(parent), m_file(file), m_text(text), m_thread([this] { run(); })
+{
+}
+
+PreviewWriter::~PreviewWriter()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_one();
+    m_thread.join();
+}
+
+void PreviewWriter::edit(qsizetype start, qsizetype removed, const QString &added)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_jobs.push_back(Job{start, removed, added, {}, {}});
+    }
+    m_wake.notify_one();
+}
+
+void PreviewWriter::write(const Encoder &encoder, const QString &folder)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_jobs.push_back(Job{0, 0, {}, encoder, folder});
+        ++m_pendingWrites;
+    }
+    m_wake.notify_one();
+}
+
+bool PreviewWriter::busy() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_pendingWrites > 0;
+}
+
+void PreviewWriter::finish()
+{
+    {
+        std::unique_lock lock(m_mutex);
+        m_idle.wait(lock, [this] { return m_jobs.empty() && !m_working; });
+    }
+    deliver();
+}
+
+void PreviewWriter::deliver()
+{
+    for (;;) {
+        Result result;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_results.empty())
+                return;
+            result = std::move(m_results.front());
+            m_results.pop_front();
+            --m_pendingWrites;
+        }
+        emit written(result.ok, result.error, result.folder);
+    }
+}
+
+void PreviewWriter::run()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_working = false;
+        if (m_jobs.empty())
+            m_idle.notify_all();
+        m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
+        if (m_stop)
+            return;
+        Job job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+        m_working = true;
+        lock.unlock();
+        if (job.encoder) {
+            writeText(job);
+        } else if (job.start == 0 && job.removed == m_text.size()) {
+            m_text = job.added; // the whole text replaced: share it rather than copy
+        } else {
+            m_text.replace(job.start, job.removed, job.added);
+        }
+        lock.lock();
+    }
+}
+
+void PreviewWriter::writeText(const Job &job)
+{
+    const QByteArray bytes = job.encoder(m_text);
+    // Only what differs from the file's present contents is written again.
+    qsizetype unchanged = 0;
+    if (m_diskKnown) {
+        const qsizetype common = std::min(bytes.size(), m_onDisk.size());
+        unchanged = std::mismatch(bytes.constData(), bytes.constData() + common,
+                                  m_onDisk.constData())
+                        .first -
+                    bytes.constData();
+    }
+    QString error;
+    const bool ok = m_file.write(bytes, &error, unchanged);
+    m_diskKnown = ok;
+    m_onDisk = ok ? bytes : QByteArray();
+    {
+        std::lock_guard lock(m_mutex);
+        m_results.push_back(Result{ok, error, job.folder});
+    }
+    QMetaObject::invokeMethod(this, &PreviewWriter::deliver, Qt::QueuedConnection);
+}
