@@ -1,77 +1,7 @@
 #include "search/SearchEngine.h"
 
 #include "app/SourcePane.h"
-
-#include <algorithm>
-#include <string_view>
-
-namespace {
-
-std::u16string_view view(const QString &s)
-{
-    return {reinterpret_cast<const char16_t *>(s.utf16()), size_t(s.size())};
-}
-
-// Lowers A to Z and copies the rest; true when every unit was ASCII. Distinct buffers
-// (restrict) and no branch let the compiler vectorise the loop.
-bool lowerAscii(const char16_t *__restrict src, char16_t *__restrict dst, qsizetype n)
-{
-    char16_t seen = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = src[i];
-        seen |= c;
-        dst[i] = char16_t(c + ((char16_t(c - u'A') < 26) << 5));
-    }
-    return seen < 128;
-}
-
-} // namespace
-
-bool SearchEngine::isWordChar(QChar c)
-{
-    const char16_t code = c.unicode();
-    if (code >= 128)
-        return false;
-    const char16_t folded = code | 0x20;
-    return (folded >= 97 && folded <= 122) || (folded >= 48 && folded <= 57) || folded == 127;
-}
-
-QString SearchEngine::lowerEach(const QString &text)
-{
-    QString out;
-    lowerEachInto(text, out);
-    return out;
-}
-
-void SearchEngine::lowerEachInto(const QString &text, QString &out)
-{
-    out.resize(text.size()); // keeps out's own buffer when it is big enough
-    const char16_t *src = reinterpret_cast<const char16_t *>(text.utf16());
-    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
-    const qsizetype n = text.size();
-    // A branch-free pass lowers A to Z (the compiler makes it vector code); only text
-    // beyond ASCII needs the second pass that folds the rest.
-    if (!lowerAscii(src, dst, n)) {
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t c = src[i];
-            if (c < 128)
-                continue;
-            if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(src[i + 1])) {
-                // A letter beyond the BMP is lowered as one code point; its lower case is
-                // beyond the BMP too, so the pair stays a pair and positions hold.
-                const char32_t code = QChar::surrogateToUcs4(c, src[i + 1]);
-                const char32_t lower = QChar::toLower(code);
-                const bool pair = QChar::requiresSurrogates(lower);
-                dst[i] = pair ? QChar::highSurrogate(lower) : c;
-                dst[i + 1] = pair ? QChar::lowSurrogate(lower) : src[i + 1];
-                ++i;
-                continue;
-            }
-            const char32_t lower = QChar::toLower(char32_t(c));
-            dst[i] = lower <= 0xFFFF ? char16_t(lower) : c;
-        }
-    }
-}
+#include "search/TextSearch.h"
 
 void SearchEngine::resetBoxes()
 {
@@ -83,7 +13,7 @@ void SearchEngine::resetBoxes()
 void SearchEngine::text1Changed(const QString &text)
 {
     text1 = text;
-    sFindText = iMatchCase == 1 ? text1 : lowerEach(text1);
+    sFindText = iMatchCase == 1 ? text1 : TextSearch::lowerEach(text1);
 }
 
 void SearchEngine::check1Clicked(int value)
@@ -104,7 +34,8 @@ void SearchEngine::matchCaseAction(const SourcePane &pane)
     if (iMatchCase == 1)
         sDocText = pane.text();
     else
-        lowerEachInto(pane.text(), sDocText); // reuses the copy's memory from the last time
+        TextSearch::lowerEachInto(pane.text(),
+                                  sDocText); // reuses the copy's memory from the last time
     text1Changed(text1);
 }
 
@@ -112,29 +43,10 @@ qsizetype SearchEngine::FindFrom(qsizetype start)
 {
     tSearch.lFindLen = sFindText.size();
     tSearch.lDocLen = sDocText.size();
-    if (start > tSearch.lDocLen)
-        start = 1;
-    const std::u16string_view doc = view(sDocText);
-    const std::u16string_view needle = view(sFindText);
-    while (start >= 1 && start <= tSearch.lDocLen) {
-        const size_t found = doc.find(needle, size_t(start - 1));
-        if (found == std::u16string_view::npos)
-            return 0;
-        const qsizetype p = qsizetype(found) + 1;
-        if (iWholeWord != 1 || IsWholeWord(p - 1, p + tSearch.lFindLen))
-            return p;
-        start = p + 1; // overlapping candidates are still tried
-    }
-    return 0;
-}
-
-bool SearchEngine::IsWholeWord(qsizetype lBefore, qsizetype lAfter) const
-{
-    if (lBefore > 0 && isWordChar(sDocText.at(lBefore - 1)))
-        return false;
-    if (lAfter > sDocText.size())
-        return true;
-    return !isWordChar(sDocText.at(lAfter - 1));
+    // sDocText and sFindText are already lowered when case does not matter.
+    const std::optional<qsizetype> found =
+        TextSearch::findExact(sDocText, sFindText, start - 1, iWholeWord == 1);
+    return found ? *found + 1 : 0;
 }
 
 SearchEngine::Outcome SearchEngine::findAction(SourcePane &pane)

@@ -4,10 +4,10 @@
 
 class SourcePane;
 
-// The search state and routines of a search dialog, apart from its window. Positions are
-// 1-based; the pane's selection start is 0-based, so position p is selection start p - 1.
-// The values of the dialog's boxes live here too (text1, check1, check2), so the state
-// and the actions work whether the window is open or not.
+// The state of a search dialog apart from its window: the values of its boxes (text1,
+// check1, check2) and what a search keeps between Finds, so both outlive the window and the
+// actions work whether it is open or not. Positions here are 1-based as the dialog counts
+// them (position p is selection start p - 1); the search itself is TextSearch, 0-based.
 class SearchEngine
 {
 public:
@@ -53,16 +53,8 @@ public:
     // Finds the next match without the window; ShowDialog when there is nothing to search.
     Outcome NoShow(SourcePane &pane);
 
+    // The first acceptable occurrence in sDocText at or after start, 0 for none.
     qsizetype FindFrom(qsizetype start);
-    bool IsWholeWord(qsizetype lBefore, qsizetype lAfter) const;
-
-    // Word characters by their 8-bit code: (c OR 0x20) in a-z, 0-9 or DEL; 128 and above
-    // are separators.
-    static bool isWordChar(QChar c);
-    // Lower-cases each character alone, a pair of UTF-16 units beyond the BMP as one, and
-    // only into a character of the same length, so every position keeps its place.
-    static QString lowerEach(const QString &text);
-    static void lowerEachInto(const QString &text, QString &out);
 
 protected:
     // Lets a dialog with more boxes fill them right after the search box (step 3).

@@ -2,6 +2,7 @@
 #include "BenchUtil.h"
 #include "app/BufferPane.h"
 #include "search/SearchEngine.h"
+#include "search/TextSearch.h"
 
 #include <QCoreApplication>
 
@@ -14,7 +15,7 @@ int main(int argc, char *argv[])
 
     {
         SearchEngine engine;
-        engine.sDocText = SearchEngine::lowerEach(doc);
+        engine.sDocText = TextSearch::lowerEach(doc);
         engine.sFindText = QStringLiteral("needle-at-the-end");
         qsizetype found = 0;
         const double ours = bench::medianMs(9, [&] { found = engine.FindFrom(1); });

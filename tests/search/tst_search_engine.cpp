@@ -1,6 +1,7 @@
 #include "app/BufferPane.h"
 #include "search/ReplaceEngine.h"
 #include "search/SearchEngine.h"
+#include "search/TextSearch.h"
 
 #include <QTest>
 
@@ -33,6 +34,8 @@ class SearchEngineTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void findText_data();
+    void findText();
     void find_data();
     void find();
     void emptySearchTextMovesTheCaretOn();
@@ -44,6 +47,71 @@ private slots:
     void replace();
     void noShow();
 };
+
+void SearchEngineTest::findText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<qsizetype>("from");
+    QTest::addColumn<bool>("wholeWord");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<qsizetype>("found"); // 0-based, -1 for none
+
+    QTest::newRow("[Cat] cat") << "Cat cat"
+                               << "cat" << qsizetype(0) << false << false << qsizetype(0);
+    QTest::newRow("Cat [cat], match case")
+        << "Cat cat"
+        << "cat" << qsizetype(0) << false << true << qsizetype(4);
+    QTest::newRow("a [Cat] for CAT") << "a Cat"
+                                     << "CAT" << qsizetype(0) << false << false << qsizetype(2);
+    QTest::newRow("a cat for CAT, match case: none")
+        << "a cat"
+        << "CAT" << qsizetype(0) << false << true << qsizetype(-1);
+    QTest::newRow("c|at [cat]: from 1") << "cat cat"
+                                        << "cat" << qsizetype(1) << false << false << qsizetype(4);
+    QTest::newRow("c|at dog: no wrap below from")
+        << "cat dog"
+        << "cat" << qsizetype(1) << false << false << qsizetype(-1);
+    QTest::newRow("[cat] cat|: from at the end starts at the top")
+        << "cat cat"
+        << "cat" << qsizetype(7) << false << false << qsizetype(0);
+    QTest::newRow("negative from finds nothing")
+        << "cat"
+        << "cat" << qsizetype(-1) << false << false << qsizetype(-1);
+    QTest::newRow("a|[]bc: empty what at from")
+        << "abc"
+        << "" << qsizetype(1) << false << false << qsizetype(1);
+    QTest::newRow("empty text holds nothing")
+        << ""
+        << "" << qsizetype(0) << false << false << qsizetype(-1);
+    QTest::newRow("[foo] bar: whole word at the start")
+        << "foo bar"
+        << "foo" << qsizetype(0) << true << false << qsizetype(0);
+    QTest::newRow("f|oo bar [foo]: whole word at the end")
+        << "foo bar foo"
+        << "foo" << qsizetype(1) << true << false << qsizetype(8);
+    QTest::newRow("foo_bar [foo]: underscore joins")
+        << "foo_bar foo"
+        << "foo" << qsizetype(0) << true << false << qsizetype(8);
+    QTest::newRow("aa [a]: rejected candidates passed by one")
+        << "aa a"
+        << "a" << qsizetype(0) << true << false << qsizetype(3);
+    QTest::newRow("foo9: no whole word") << "foo9"
+                                         << "foo" << qsizetype(0) << true << false << qsizetype(-1);
+}
+
+void SearchEngineTest::findText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, what);
+    QFETCH(qsizetype, from);
+    QFETCH(bool, wholeWord);
+    QFETCH(bool, matchCase);
+    QFETCH(qsizetype, found);
+    const std::optional<qsizetype> result =
+        TextSearch::findText(text, what, from, SearchOptions{wholeWord, matchCase});
+    QCOMPARE(result.value_or(-1), found);
+}
 
 void SearchEngineTest::find_data()
 {
@@ -131,16 +199,16 @@ void SearchEngineTest::wordCharactersAreExactlyThe74Codes()
 {
     QString words;
     for (char16_t c = 0; c < 256; ++c) {
-        if (SearchEngine::isWordChar(QChar(c)))
+        if (TextSearch::isWordChar(QChar(c)))
             words += QChar(c);
     }
     QCOMPARE(words.size(), 74);
     QVERIFY(words.contains(u'_') && words.contains(QChar(0x7f)) && words.contains(QChar(0x10)) &&
             words.contains(QChar(0x19)));
     QVERIFY(!words.contains(QChar(0x1a)) && !words.contains(QChar(0x0f)) && !words.contains(u' '));
-    QVERIFY(!SearchEngine::isWordChar(QChar(0x20AC)));
-    QCOMPARE(SearchEngine::lowerEach(QStringLiteral("A\u0130\u00c9Z")).size(), 4);
-    QCOMPARE(SearchEngine::lowerEach(QStringLiteral("AbC\u00c9")), QStringLiteral("abc\u00e9"));
+    QVERIFY(!TextSearch::isWordChar(QChar(0x20AC)));
+    QCOMPARE(TextSearch::lowerEach(QStringLiteral("A\u0130\u00c9Z")).size(), 4);
+    QCOMPARE(TextSearch::lowerEach(QStringLiteral("AbC\u00c9")), QStringLiteral("abc\u00e9"));
 }
 
 void SearchEngineTest::lowerEachFoldsEveryCodePoint()
@@ -160,7 +228,7 @@ void SearchEngineTest::lowerEachFoldsEveryCodePoint()
         foldedBeyondBmp += c > 0xFFFF && lower != c;
     }
     QCOMPARE(foldedBeyondBmp, 260);
-    const QString lowered = SearchEngine::lowerEach(all);
+    const QString lowered = TextSearch::lowerEach(all);
     QCOMPARE(lowered.size(), all.size());
     if (lowered != expected) {
         qsizetype i = 0;
@@ -177,14 +245,14 @@ void SearchEngineTest::lowerEachLeavesLoneSurrogates()
 {
     const QChar high(0xD801), low(0xDC00); // together: U+10400
     const QString lowHigh = QString(low) + high;
-    QCOMPARE(SearchEngine::lowerEach(QString(high)), QString(high));
-    QCOMPARE(SearchEngine::lowerEach(QString(high) + u'A'), QString(high) + u'a');
-    QCOMPARE(SearchEngine::lowerEach(lowHigh), lowHigh);
-    QCOMPARE(SearchEngine::lowerEach(QString(high) + high + low + u'\u00c9'),
+    QCOMPARE(TextSearch::lowerEach(QString(high)), QString(high));
+    QCOMPARE(TextSearch::lowerEach(QString(high) + u'A'), QString(high) + u'a');
+    QCOMPARE(TextSearch::lowerEach(lowHigh), lowHigh);
+    QCOMPARE(TextSearch::lowerEach(QString(high) + high + low + u'\u00c9'),
              QString(high) + QStringLiteral("\U00010428\u00e9"));
     // The buffer reused from a longer text is cut to the new length.
     QString out = QStringLiteral("previous, longer text");
-    SearchEngine::lowerEachInto(QStringLiteral("\U00010400"), out);
+    TextSearch::lowerEachInto(QStringLiteral("\U00010400"), out);
     QCOMPARE(out, QStringLiteral("\U00010428"));
 }
 
