@@ -151,10 +151,13 @@ void frmMain::buildControls()
         layout->addWidget(w, Twips::toPixels(QRect(left, top, width, height), m_dpi));
     };
 
-    Label1 = new QLabel(AppTexts::sourceCode(), central);
+    // Controls the window never touches again keep no member: they carry their design names.
+    auto *Label1 = new QLabel(AppTexts::sourceCode(), central);
+    Label1->setObjectName(QStringLiteral("Label1"));
     clear_html = new QPushButton(AppTexts::clearHtml(), central);
     Insert_HTML = new QPushButton(AppTexts::insertHtmlTags(), central);
-    hyperlink = new QLabel(central);
+    auto *hyperlink = new QLabel(central);
+    hyperlink->setObjectName(QStringLiteral("hyperlink"));
     hyperlink->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(AppTexts::productUrl()));
     hyperlink->setTextFormat(Qt::RichText);
     hyperlink->setOpenExternalLinks(true);
@@ -166,9 +169,11 @@ void frmMain::buildControls()
     m_txtWrite = new PlainTextPane(*m_txtWriteWidget);
     m_txtWrite->setText(initialPage());
 
-    Label2 = new QLabel(AppTexts::htmlPreview(), central);
+    auto *Label2 = new QLabel(AppTexts::htmlPreview(), central);
+    Label2->setObjectName(QStringLiteral("Label2"));
     update = new QPushButton(AppTexts::update(), central);
-    Text1 = new QLineEdit(AppTexts::autoUpdate(), central);
+    auto *Text1 = new QLineEdit(AppTexts::autoUpdate(), central);
+    Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setFrame(false);
     Text1->setTextMargins(0, 0, 0, 0);
     Text1->setCursorPosition(0);

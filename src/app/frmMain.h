@@ -25,7 +25,6 @@ class PlainTextPane;
 class PreviewWidget;
 class QAction;
 class QKeyEvent;
-class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -140,13 +139,9 @@ public:
     EditRecorder &recorder() { return *m_recorder; }
     frmAbout *aboutBox() const { return m_about; }
 
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
     QPushButton *clear_html = nullptr;
     QPushButton *Insert_HTML = nullptr;
-    QLabel *hyperlink = nullptr;
     QPushButton *update = nullptr;
-    QLineEdit *Text1 = nullptr;
     QRadioButton *auto_update_on = nullptr;
     QRadioButton *auto_update_off = nullptr;
     QToolButton *cmdUndo = nullptr;

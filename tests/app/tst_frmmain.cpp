@@ -99,20 +99,26 @@ void FrmMainTest::startUpState()
     QVERIFY(m.history().undoStack().isEmpty());
     QVERIFY(m.history().redoStack().isEmpty());
 
+    const auto *Label1 = m.findChild<QLabel *>(QStringLiteral("Label1"));
+    const auto *Label2 = m.findChild<QLabel *>(QStringLiteral("Label2"));
+    const auto *hyperlink = m.findChild<QLabel *>(QStringLiteral("hyperlink"));
+    const auto *Text1 = m.findChild<QLineEdit *>(QStringLiteral("Text1"));
+    QVERIFY(Label1 && Label2 && hyperlink && Text1);
+
     m.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m));
     for (QWidget *hidden : std::initializer_list<QWidget *>{m.cmdUndo, m.cmdRedo, m.cboUndo,
                                                             m.cboRedo, m.txtUndoLimit})
         QVERIFY(!hidden->isVisible());
-    for (QWidget *shown :
-         std::initializer_list<QWidget *>{m.Label1, m.Label2, m.clear_html, m.Insert_HTML,
-                                          m.hyperlink, m.update, m.Text1, &m.txtWrite().widget()})
+    for (const QWidget *shown :
+         std::initializer_list<const QWidget *>{Label1, Label2, m.clear_html, m.Insert_HTML,
+                                                hyperlink, m.update, Text1, &m.txtWrite().widget()})
         QVERIFY(shown->isVisible());
-    QCOMPARE(m.Label1->text(), QStringLiteral("Source Code"));
+    QCOMPARE(Label1->text(), QStringLiteral("Source Code"));
     QCOMPARE(m.update->text(), QStringLiteral("UPDATE!"));
-    QCOMPARE(m.Text1->text(), QStringLiteral("Auto Update:"));
-    QVERIFY(m.hyperlink->text().contains(QStringLiteral("https://larkspire.example.org/")));
-    QVERIFY(m.hyperlink->openExternalLinks());
+    QCOMPARE(Text1->text(), QStringLiteral("Auto Update:"));
+    QVERIFY(hyperlink->text().contains(QStringLiteral("https://larkspire.example.org/")));
+    QVERIFY(hyperlink->openExternalLinks());
     QCOMPARE(m.cmdUndo->toolTip(), QStringLiteral("Undo"));
     QCOMPARE(m.cmdRedo->toolTip(), QStringLiteral("Redo"));
 }
