@@ -7,13 +7,14 @@
 #include "app/Centring.h"
 #include "app/FontColourCommands.h"
 #include "app/InitialPage.h"
-#include "app/PageDrops.h"
 #include "app/LivePreview.h"
+#include "app/PageDrops.h"
 #include "app/PlainTextPane.h"
 #include "app/ProportionalLayout.h"
 #include "app/StartupSettings.h"
 #include "app/Twips.h"
 #include "app/modDeclares.h"
+#include "history/EditMenu.h"
 #include "history/EditRecorder.h"
 #include "history/HistoryControls.h"
 #include "platform/Launcher.h"
@@ -29,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -41,12 +43,6 @@ namespace {
 // Design sizes in twips.
 constexpr QSize kClientTwips(10545, 7395);
 constexpr QSize kOuterTwips(10665, 8205);
-
-struct MenuEntry
-{
-    const char *caption; // "-" is a separator
-    QKeySequence shortcut;
-};
 
 } // namespace
 
@@ -77,19 +73,37 @@ frmMain::frmMain(Platform &platform, const QString &previewFolder, QWidget *pare
     setFont(interfaceFont());
     setWindowIcon(AppIcon::icon());
     buildControls();
-    buildMenus();
+    createCommands();
+    createActions();
+    createMenus();
+
+    // The Edit menu's keys reach its commands from every control of the window: a text box
+    // or the preview would otherwise claim Ctrl+A, Ctrl+C and the like for itself.
+    qApp->installEventFilter(this);
+
+    const QSize client = Twips::toPixels(kClientTwips, m_dpi);
+    resize(client.width(), client.height() + menuBar()->sizeHint().height());
+    Form_Load();
+}
+
+void frmMain::createCommands()
+{
     m_preview = new LivePreview(*m_txtWrite, m_previewFile, *m_webBrowser, this);
     connect(m_preview, &LivePreview::refreshed, &m_history, &EditHistory::previewRefreshed);
     m_preview->pageFile = [this] { return CmDialog.FileName; };
-    connect(m_webBrowser, &PreviewWidget::externalLinkClicked, this,
-            [this](const QUrl &url) {
-                if (!m_platform.launcher.openUrl(url))
-                    m_platform.messages.show(AppTexts::couldNotOpenLink(url.toDisplayString()),
-                                             AppTexts::appTitle(), MessageBoxes::Buttons::Ok,
-                                             MessageBoxes::Icon::Warning);
-            });
-    m_document = new DocumentCommands(*m_txtWrite, CmDialog, platform.dialogs, platform.messages,
-                                      platform.printer, this);
+    connect(m_webBrowser, &PreviewWidget::externalLinkClicked, this, [this](const QUrl &url) {
+        if (!m_platform.launcher.openUrl(url))
+            m_platform.messages.show(AppTexts::couldNotOpenLink(url.toDisplayString()),
+                                     AppTexts::appTitle(), MessageBoxes::Buttons::Ok,
+                                     MessageBoxes::Icon::Warning);
+    });
+    connect(update, &QPushButton::clicked, m_preview, &LivePreview::update_Click);
+    connect(auto_update_on, &QRadioButton::clicked, m_preview, &LivePreview::auto_update_on_Click);
+    connect(auto_update_off, &QRadioButton::clicked, m_preview,
+            &LivePreview::auto_update_off_Click);
+
+    m_document = new DocumentCommands(*m_txtWrite, CmDialog, m_platform.dialogs,
+                                      m_platform.messages, m_platform.printer, this);
     connect(m_document, &DocumentCommands::codePageChanged, this, [this](CodePage codePage) {
         m_preview->setEncoding(
             [codePage](const QString &text) { return CodePages::encode(text, codePage); },
@@ -98,10 +112,14 @@ frmMain::frmMain(Platform &platform, const QString &previewFolder, QWidget *pare
     connect(m_document, &DocumentCommands::exitRequested, this, &frmMain::endProgram);
     connect(clear_html, &QPushButton::clicked, m_document, &DocumentCommands::clear_html_Click);
     connect(Insert_HTML, &QPushButton::clicked, m_document, &DocumentCommands::Insert_HTML_Click);
-    m_editMenu = std::make_unique<EditMenu>(*m_txtWrite, platform.clipboard, platform.messages);
-    m_fontColour =
-        std::make_unique<FontColourCommands>(CmDialog, platform.dialogs, *m_txtWriteWidget);
-    m_sysInfo = std::make_unique<SysInfo>(platform.registry, platform.launcher, platform.messages);
+
+    m_editCommands = new EditMenu(*m_txtWrite, m_platform.clipboard, m_platform.messages, this);
+    connect(m_editCommands, &EditMenu::findNextRequested, &m_findReplaceDlg,
+            &FindReplaceDlg::NoShow);
+    m_fontColour = new FontColourCommands(CmDialog, m_platform.dialogs, *m_txtWriteWidget, this);
+    m_sysInfo =
+        std::make_unique<SysInfo>(m_platform.registry, m_platform.launcher, m_platform.messages);
+
     m_recorder = new EditRecorder(*m_txtWrite, m_history, this);
     // Undoing a whole-page command restores which file the page is, with its text.
     connect(m_document, &DocumentCommands::pageReplacing, m_recorder,
@@ -112,29 +130,12 @@ frmMain::frmMain(Platform &platform, const QString &previewFolder, QWidget *pare
         new HistoryControls(m_history, *m_txtWrite, cmdUndo, cmdRedo, cboUndo, cboRedo, this);
     connect(&m_history, &EditHistory::recordMoved, m_historyControls,
             &HistoryControls::RefreshHistoryControls);
-    connect(&m_history, &EditHistory::replacing, this, [this](bool started) {
-        m_txtWriteWidget->setUpdatesEnabled(!started);
-    });
-    m_editMenu->undo = [this] { m_history.Undo(*m_txtWrite); };
-    m_editMenu->redo = [this] { m_history.Redo(*m_txtWrite); };
-    m_editMenu->showFind = [this] { m_findDlg.show(); };
-    m_editMenu->showReplace = [this] { m_findReplaceDlg.show(); };
-    m_editMenu->findNext = [this] { m_findReplaceDlg.NoShow(); };
+    connect(&m_history, &EditHistory::replacing, this,
+            [this](bool started) { m_txtWriteWidget->setUpdatesEnabled(!started); });
+
     m_drops = new PageDrops(
         *this, *m_txtWriteWidget, [this](const QString &path) { m_document->OpenPath(path, true); },
-        [this](const QString &text) { m_editMenu->PasteText(text); }, this);
-    connect(update, &QPushButton::clicked, m_preview, &LivePreview::update_Click);
-    connect(auto_update_on, &QRadioButton::clicked, m_preview, &LivePreview::auto_update_on_Click);
-    connect(auto_update_off, &QRadioButton::clicked, m_preview,
-            &LivePreview::auto_update_off_Click);
-
-    // The Edit menu's keys reach its commands from every control of the window: a text box
-    // or the preview would otherwise claim Ctrl+A, Ctrl+C and the like for itself.
-    qApp->installEventFilter(this);
-
-    const QSize client = Twips::toPixels(kClientTwips, m_dpi);
-    resize(client.width(), client.height() + menuBar()->sizeHint().height());
-    Form_Load();
+        [this](const QString &text) { m_editCommands->PasteText(text); }, this);
 }
 
 frmMain::~frmMain()
@@ -150,10 +151,13 @@ void frmMain::buildControls()
         layout->addWidget(w, Twips::toPixels(QRect(left, top, width, height), m_dpi));
     };
 
-    Label1 = new QLabel(AppTexts::sourceCode(), central);
+    // Controls the window never touches again keep no member: they carry their design names.
+    auto *Label1 = new QLabel(AppTexts::sourceCode(), central);
+    Label1->setObjectName(QStringLiteral("Label1"));
     clear_html = new QPushButton(AppTexts::clearHtml(), central);
     Insert_HTML = new QPushButton(AppTexts::insertHtmlTags(), central);
-    hyperlink = new QLabel(central);
+    auto *hyperlink = new QLabel(central);
+    hyperlink->setObjectName(QStringLiteral("hyperlink"));
     hyperlink->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(AppTexts::productUrl()));
     hyperlink->setTextFormat(Qt::RichText);
     hyperlink->setOpenExternalLinks(true);
@@ -165,9 +169,11 @@ void frmMain::buildControls()
     m_txtWrite = new PlainTextPane(*m_txtWriteWidget);
     m_txtWrite->setText(initialPage());
 
-    Label2 = new QLabel(AppTexts::htmlPreview(), central);
+    auto *Label2 = new QLabel(AppTexts::htmlPreview(), central);
+    Label2->setObjectName(QStringLiteral("Label2"));
     update = new QPushButton(AppTexts::update(), central);
-    Text1 = new QLineEdit(AppTexts::autoUpdate(), central);
+    auto *Text1 = new QLineEdit(AppTexts::autoUpdate(), central);
+    Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setFrame(false);
     Text1->setTextMargins(0, 0, 0, 0);
     Text1->setCursorPosition(0);
@@ -228,80 +234,90 @@ void frmMain::buildControls()
     setCentralWidget(central);
 }
 
-void frmMain::buildMenus()
+void frmMain::createActions()
 {
-    auto build = [this](QMenu *menu, std::initializer_list<MenuEntry> entries,
-                        void (frmMain::*handler)(int)) {
-        QList<QAction *> items;
-        int index = 0;
-        for (const MenuEntry &entry : entries) {
-            QAction *action = nullptr;
-            if (qstrcmp(entry.caption, "-") == 0) {
-                action = menu->addSeparator();
-            } else {
-                action = menu->addAction(AppTexts::tr(entry.caption));
-                action->setShortcut(entry.shortcut);
-                connect(action, &QAction::triggered, this,
-                        [this, handler, index] { (this->*handler)(index); });
-            }
-            items.append(action);
-            ++index;
-        }
-        return items;
+    // An action with its caption and shortcut, running slot of receiver when triggered.
+    const auto command = [this](const char *caption, const QKeySequence &shortcut,
+                                const auto *receiver, auto slot) {
+        auto *action = new QAction(AppTexts::tr(caption), this);
+        action->setShortcut(shortcut);
+        connect(action, &QAction::triggered, receiver, slot);
+        return action;
     };
     const auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::ControlModifier | key); };
+    Actions &a = m_actions;
 
-    m_fileItems = build(menuBar()->addMenu(AppTexts::tr("&File")),
-                        {{"&New", ctrl(Qt::Key_N)},
-                         {"&Open", ctrl(Qt::Key_O)},
-                         {"&Save", ctrl(Qt::Key_S)},
-                         {"Save &As", {}},
-                         {"-", {}},
-                         {"P&rint", ctrl(Qt::Key_P)},
-                         {"-", {}},
-                         {"E&xit", {}}},
-                        &frmMain::mnuFileItem_Click);
-    m_editItems = build(menuBar()->addMenu(AppTexts::tr("&Edit")),
-                        {{"U&ndo", ctrl(Qt::Key_Z)},
-                         {"R&edo", ctrl(Qt::Key_Y)},
-                         {"-", {}},
-                         {"C&ut", ctrl(Qt::Key_X)},
-                         {"C&opy", ctrl(Qt::Key_C)},
-                         {"P&aste", ctrl(Qt::Key_V)},
-                         {"-", {}},
-                         {"Find", ctrl(Qt::Key_F)},
-                         {"Find Next", QKeySequence(Qt::Key_F3)},
-                         {"Replace", ctrl(Qt::Key_H)},
-                         {"-", {}},
-                         {"Select All", ctrl(Qt::Key_A)}},
-                        &frmMain::mnuEditItem_Click);
+    a.newPage = command("&New", ctrl(Qt::Key_N), m_document, &DocumentCommands::New);
+    a.open = command("&Open", ctrl(Qt::Key_O), m_document, &DocumentCommands::Open);
+    a.save = command("&Save", ctrl(Qt::Key_S), m_document, &DocumentCommands::Save);
+    a.saveAs = command("Save &As", {}, m_document, &DocumentCommands::SaveAs);
+    a.print = command("P&rint", ctrl(Qt::Key_P), m_document, &DocumentCommands::Print);
+    a.exit = command("E&xit", {}, m_document, &DocumentCommands::Exit);
+
+    a.undo = command("U&ndo", ctrl(Qt::Key_Z), this, [this] { m_history.Undo(*m_txtWrite); });
+    a.redo = command("R&edo", ctrl(Qt::Key_Y), this, [this] { m_history.Redo(*m_txtWrite); });
+    a.cut = command("C&ut", ctrl(Qt::Key_X), m_editCommands, &EditMenu::Cut);
+    a.copy = command("C&opy", ctrl(Qt::Key_C), m_editCommands, &EditMenu::Copy);
+    a.paste = command("P&aste", ctrl(Qt::Key_V), m_editCommands, &EditMenu::Paste);
+    a.find = command("Find", ctrl(Qt::Key_F), &m_findDlg, &FindDlg::show);
+    a.findNext =
+        command("Find Next", QKeySequence(Qt::Key_F3), m_editCommands, &EditMenu::FindNext);
+    a.replace = command("Replace", ctrl(Qt::Key_H), &m_findReplaceDlg, &FindReplaceDlg::show);
+    a.selectAll = command("Select All", ctrl(Qt::Key_A), m_editCommands, &EditMenu::SelectAll);
     // The pane's other editing keys (Shift+Insert and the like) run the same commands.
-    const std::pair<int, QKeySequence::StandardKey> alternates[] = {
-        {3, QKeySequence::Cut}, {4, QKeySequence::Copy}, {5, QKeySequence::Paste}};
-    for (const auto &[index, key] : alternates) {
-        QList<QKeySequence> keys = {m_editItems[index]->shortcut()};
+    for (const auto &[item, key] :
+         {std::pair{a.cut, QKeySequence::Cut}, std::pair{a.copy, QKeySequence::Copy},
+          std::pair{a.paste, QKeySequence::Paste}}) {
+        QList<QKeySequence> keys = {item->shortcut()};
         for (const QKeySequence &seq : QKeySequence::keyBindings(key)) {
             if (!keys.contains(seq))
                 keys.append(seq);
         }
-        m_editItems[index]->setShortcuts(keys);
+        item->setShortcuts(keys);
     }
 
-    QMenu *special = menuBar()->addMenu(AppTexts::tr("&Special"));
-    m_specialItems = build(special, {{"&Font", {}}}, &frmMain::mnuSpecialItem_Click);
-    QMenu *colour = special->addMenu(AppTexts::tr("&Colour"));
-    m_specialItems.append(colour->menuAction());
-    m_colourItems =
-        build(colour, {{"&Foreground", {}}, {"&Background", {}}}, &frmMain::mnuColourItem_Click);
+    a.font = command("&Font", {}, m_fontColour, &FontColourCommands::chooseFont);
+    a.foreground = command("&Foreground", {}, m_fontColour, &FontColourCommands::chooseForeground);
+    a.background = command("&Background", {}, m_fontColour, &FontColourCommands::chooseBackground);
 
-    QMenu *help = menuBar()->addMenu(AppTexts::tr("H&elp"));
-    m_aboutItem = help->addAction(AppTexts::tr("&About"));
-    connect(m_aboutItem, &QAction::triggered, this, [this] { mnuHelpItem_Click(2); });
+    a.about = command("&About", {}, this, &frmMain::showAbout);
+}
+
+void frmMain::createMenus()
+{
+    const Actions &a = m_actions;
+    QMenu *file = menuBar()->addMenu(AppTexts::tr("&File"));
+    file->addActions({a.newPage, a.open, a.save, a.saveAs});
+    file->addSeparator();
+    file->addAction(a.print);
+    file->addSeparator();
+    file->addAction(a.exit);
+
+    m_editMenu = menuBar()->addMenu(AppTexts::tr("&Edit"));
+    m_editMenu->addActions({a.undo, a.redo});
+    m_editMenu->addSeparator();
+    m_editMenu->addActions({a.cut, a.copy, a.paste});
+    m_editMenu->addSeparator();
+    m_editMenu->addActions({a.find, a.findNext, a.replace});
+    m_editMenu->addSeparator();
+    m_editMenu->addAction(a.selectAll);
+
+    QMenu *special = menuBar()->addMenu(AppTexts::tr("&Special"));
+    special->addAction(a.font);
+    QMenu *colour = special->addMenu(AppTexts::tr("&Colour"));
+    colour->addActions({a.foreground, a.background});
+
+    menuBar()->addMenu(AppTexts::tr("H&elp"))->addAction(a.about);
 
     // The source pane's context menu offers the window's edit commands.
     m_txtWriteWidget->setContextMenuPolicy(Qt::ActionsContextMenu);
-    for (int index : {0, 1, 2, 3, 4, 5, 10, 11})
-        m_txtWriteWidget->addAction(m_editItems[index]);
+    const auto separator = [this] {
+        auto *s = new QAction(this);
+        s->setSeparator(true);
+        return s;
+    };
+    m_txtWriteWidget->addActions(
+        {a.undo, a.redo, separator(), a.cut, a.copy, a.paste, separator(), a.selectAll});
 }
 
 void frmMain::Form_Load()
@@ -369,7 +385,7 @@ bool frmMain::isEditMenuKey(const QKeyEvent &key) const
 {
     const QKeySequence pressed(
         QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
-    for (const QAction *item : m_editItems) {
+    for (const QAction *item : m_editMenu->actions()) {
         if (item->isEnabled() && item->shortcuts().contains(pressed))
             return true;
     }
@@ -391,30 +407,8 @@ void frmMain::Form_Unload()
     m_findReplaceDlg.ownerClosed();
 }
 
-void frmMain::mnuFileItem_Click(int index)
+void frmMain::showAbout()
 {
-    m_document->mnuFileItem_Click(index);
-}
-
-void frmMain::mnuEditItem_Click(int index)
-{
-    m_editMenu->mnuEditItem_Click(index);
-}
-
-void frmMain::mnuSpecialItem_Click(int index)
-{
-    m_fontColour->mnuSpecialItem_Click(index);
-}
-
-void frmMain::mnuColourItem_Click(int index)
-{
-    m_fontColour->mnuColourItem_Click(index);
-}
-
-void frmMain::mnuHelpItem_Click(int index)
-{
-    if (index != 2)
-        return;
     // A window of its own: it stays open when the main window closes, and the program
     // ends when the last of them closes.
     if (!m_about)

@@ -80,33 +80,6 @@ void DocumentCommands::restoreIdentity(const QVariant &identity)
     setCodePage(page.codePage);
 }
 
-void DocumentCommands::mnuFileItem_Click(int index)
-{
-    switch (index) {
-    case 0:
-        New();
-        break;
-    case 1:
-        Open();
-        break;
-    case 2:
-        Save();
-        break;
-    case 3:
-        SaveAs();
-        break;
-    case 5:
-        Print();
-        break;
-    case 7:
-        if (Exit())
-            emit exitRequested();
-        break;
-    default:
-        break;
-    }
-}
-
 void DocumentCommands::setCodePage(CodePage codePage)
 {
     if (codePage == m_codePage)
@@ -122,14 +95,14 @@ void DocumentCommands::replacePage(const QString &text, const PageIdentity &befo
     m_txtWrite.setText(text);
 }
 
-void DocumentCommands::WriteTextFile(const QString &sPath)
+void DocumentCommands::WriteTextFile(const QString &path)
 {
     QString error;
     bool oldFileKept = true;
-    const bool existed = QFileInfo::exists(sPath);
-    if (PageFile::WriteTextFile(sPath, m_txtWrite.text(), m_codePage, &error, &oldFileKept))
+    const bool existed = QFileInfo::exists(path);
+    if (PageFile::WriteTextFile(path, m_txtWrite.text(), m_codePage, &error, &oldFileKept))
         return;
-    const QString file = displayPath(sPath);
+    const QString file = displayPath(path);
     const QString reason = asReason(error);
     if (!oldFileKept)
         throw CommandFailed{DocumentTexts::couldNotSaveDamaged(file, reason)};
@@ -137,10 +110,10 @@ void DocumentCommands::WriteTextFile(const QString &sPath)
                                 : DocumentTexts::couldNotSaveNew(file, reason)};
 }
 
-void DocumentCommands::AskSavePath(const QString &sInitDir)
+void DocumentCommands::AskSavePath(const QString &initDir)
 {
     m_cd.Filter = DocumentTexts::fileFilter();
-    m_cd.InitDir = sInitDir;
+    m_cd.InitDir = initDir;
     m_cd.DialogTitle = DocumentTexts::saveDialogTitle();
     // Cancelled, the dialog leaves no path to write to, whether or not CancelError is set.
     if (m_dialogs.ShowSave(m_cd) == CommonDialogs::Result::Cancelled)
@@ -157,7 +130,7 @@ void DocumentCommands::AskOpenPath()
         throw CommandFailed{};
 }
 
-void DocumentCommands::SaveCurrentFile(const QString &sInitDir)
+void DocumentCommands::SaveCurrentFile(const QString &initDir)
 {
     if (!m_cd.FileName.isEmpty()) {
         WriteTextFile(m_cd.FileName);
@@ -165,17 +138,17 @@ void DocumentCommands::SaveCurrentFile(const QString &sInitDir)
                         DocumentTexts::saveConfirmationTitle(), Buttons::Ok, Icon::None);
         return;
     }
-    AskSavePath(sInitDir);
+    AskSavePath(initDir);
     WriteTextFile(m_cd.FileName);
 }
 
 DocumentCommands::Answer DocumentCommands::PromptToSave(const QString &sQuestion,
-                                                        const QString &sInitDir)
+                                                        const QString &initDir)
 {
     const Answer answer =
         m_messages.show(sQuestion, DocumentTexts::saveYourFile(), Buttons::YesNoCancel, Icon::None);
     if (answer == Answer::Yes)
-        SaveCurrentFile(sInitDir);
+        SaveCurrentFile(initDir);
     else if (answer == Answer::Cancel)
         m_txtWrite.setFocus();
     return answer;
@@ -287,8 +260,8 @@ void DocumentCommands::Print()
             throw CommandFailed{};
         QString error;
         if (!m_printer.printText(m_txtWrite.text(), &error))
-            throw CommandFailed{
-                DocumentTexts::couldNotPrint(displayPath(m_printer.destination()), asReason(error))};
+            throw CommandFailed{DocumentTexts::couldNotPrint(displayPath(m_printer.destination()),
+                                                             asReason(error))};
         m_messages.show(DocumentTexts::sentToPrinter(), AppTexts::appTitle(), Buttons::Ok,
                         Icon::None);
     });
@@ -306,9 +279,10 @@ bool DocumentCommands::askBeforeEnding()
     return ok && !goOn;
 }
 
-bool DocumentCommands::Exit()
+void DocumentCommands::Exit()
 {
-    return askBeforeEnding();
+    if (askBeforeEnding())
+        emit exitRequested();
 }
 
 bool DocumentCommands::QueryClose()

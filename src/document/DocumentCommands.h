@@ -34,7 +34,6 @@ public:
     // Redo of that command do.
     void restoreIdentity(const QVariant &identity);
 
-    void mnuFileItem_Click(int index);
     void New();
     void Insert_HTML_Click() { New(); }
     void clear_html_Click();
@@ -46,18 +45,18 @@ public:
     void Save();
     void SaveAs();
     void Print();
-    // True when the program is to end.
-    bool Exit();
+    // Asks first where work would be lost; exitRequested() when the program is to end.
+    void Exit();
     // Closing the main window by other means asks as Exit does; true when it may close.
     bool QueryClose();
 
     using Answer = MessageBoxes::Answer;
     // Building blocks; inside a command they signal failure by throwing.
-    void WriteTextFile(const QString &sPath);
-    void AskSavePath(const QString &sInitDir);
+    void WriteTextFile(const QString &path);
+    void AskSavePath(const QString &initDir);
     void AskOpenPath();
-    void SaveCurrentFile(const QString &sInitDir);
-    Answer PromptToSave(const QString &sQuestion, const QString &sInitDir);
+    void SaveCurrentFile(const QString &initDir);
+    Answer PromptToSave(const QString &sQuestion, const QString &initDir);
 
 signals:
     void codePageChanged(CodePage codePage);

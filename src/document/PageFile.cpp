@@ -94,13 +94,13 @@ int openRegularFile(const QString &path, QString *error)
 
 namespace PageFile {
 
-std::optional<Loaded> ReadTextFile(const QString &sPath, QString *error)
+std::optional<Loaded> ReadTextFile(const QString &path, QString *error)
 {
-    if (sPath.isEmpty()) {
+    if (path.isEmpty()) {
         *error = QStringLiteral("no file name");
         return std::nullopt;
     }
-    const int fd = openRegularFile(sPath, error);
+    const int fd = openRegularFile(path, error);
     if (fd < 0)
         return std::nullopt;
     QFile file;
@@ -140,13 +140,13 @@ std::optional<Loaded> ReadTextFile(const QString &sPath, QString *error)
     return loaded;
 }
 
-bool WriteTextFile(const QString &sPath, const QString &text, CodePage codePage, QString *error,
+bool WriteTextFile(const QString &path, const QString &text, CodePage codePage, QString *error,
                    bool *oldFileKept)
 {
     // The text ends with its own line end when it came from a page file.
     const QByteArray data = CodePages::encode(
         text.endsWith(QStringLiteral("\r\n")) ? text : text + QStringLiteral("\r\n"), codePage);
-    return CheckedFile::writeWhole(sPath, data, error, oldFileKept);
+    return CheckedFile::writeWhole(path, data, error, oldFileKept);
 }
 
 } // namespace PageFile

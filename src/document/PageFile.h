@@ -18,13 +18,13 @@ struct Loaded
 // The file's lines, each followed by CR LF: CR or CR LF ends a line, a lone LF is an
 // ordinary character, and an empty file gives an empty text. nullopt, with *error set to
 // the system's reason, when the file cannot be opened or read or is not a regular file.
-std::optional<Loaded> ReadTextFile(const QString &sPath, QString *error);
+std::optional<Loaded> ReadTextFile(const QString &path, QString *error);
 
 // Writes text, and CR LF when the text does not already end with one, through a save file,
 // so a failed save leaves the old file whole. A file in a folder the user may not write is
 // written in place; *oldFileKept (when given) tells whether a failure left the old file as
 // it was. On failure *error holds the system's reason.
-bool WriteTextFile(const QString &sPath, const QString &text, CodePage codePage, QString *error,
+bool WriteTextFile(const QString &path, const QString &text, CodePage codePage, QString *error,
                    bool *oldFileKept = nullptr);
 
 } // namespace PageFile

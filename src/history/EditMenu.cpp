@@ -7,12 +7,6 @@
 
 namespace {
 
-void run(const std::function<void()> &hook)
-{
-    if (hook)
-        hook();
-}
-
 // Clipboard text with every line end as CR LF: other programs put LF there.
 QString withCrLf(const QString &text)
 {
@@ -37,50 +31,16 @@ QString withCrLf(const QString &text)
 
 } // namespace
 
-EditMenu::EditMenu(SourcePane &txtWrite, Clipboard &clipboard, MessageBoxes &messages)
-    : m_txtWrite(txtWrite), m_clipboard(clipboard), m_messages(messages)
+EditMenu::EditMenu(SourcePane &txtWrite, Clipboard &clipboard, MessageBoxes &messages,
+                   QObject *parent)
+    : QObject(parent), m_txtWrite(txtWrite), m_clipboard(clipboard), m_messages(messages)
 {
-}
-
-void EditMenu::mnuEditItem_Click(int index)
-{
-    switch (index) {
-    case 0:
-        run(undo);
-        break;
-    case 1:
-        run(redo);
-        break;
-    case 3:
-        Cut();
-        break;
-    case 4:
-        Copy();
-        break;
-    case 5:
-        Paste();
-        break;
-    case 7:
-        run(showFind);
-        break;
-    case 8:
-        FindNext();
-        break;
-    case 9:
-        run(showReplace);
-        break;
-    case 11:
-        SelectAll();
-        break;
-    default:
-        break;
-    }
 }
 
 void EditMenu::notSelected()
 {
-    m_messages.show(HistoryTexts::notSelected(), AppTexts::appTitle(),
-                    MessageBoxes::Buttons::Ok, MessageBoxes::Icon::Information);
+    m_messages.show(HistoryTexts::notSelected(), AppTexts::appTitle(), MessageBoxes::Buttons::Ok,
+                    MessageBoxes::Icon::Information);
 }
 
 void EditMenu::Cut()
@@ -118,7 +78,7 @@ void EditMenu::PasteText(const QString &text)
 void EditMenu::FindNext()
 {
     if (!m_txtWrite.text().isEmpty())
-        run(findNext);
+        emit findNextRequested();
 }
 
 void EditMenu::SelectAll()

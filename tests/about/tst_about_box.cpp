@@ -36,7 +36,7 @@ private slots:
 void AboutBoxTest::aboutBoxIsOneWindow()
 {
     Window w;
-    w.main.mnuHelpItem(2)->trigger();
+    w.main.actions().about->trigger();
     frmAbout *about = w.main.aboutBox();
     QVERIFY(about);
     QVERIFY(QTest::qWaitForWindowExposed(about));
@@ -53,7 +53,7 @@ void AboutBoxTest::aboutBoxIsOneWindow()
     QVERIFY(!about->parentWidget()); // a window of its own, not closed with the main one
     QVERIFY(about->isWindow());
 
-    w.main.mnuHelpItem(2)->trigger(); // brought forward, not a second window
+    w.main.actions().about->trigger(); // brought forward, not a second window
     QCOMPARE(w.main.aboutBox(), about);
     const QWidgetList windows = QApplication::topLevelWidgets();
     QCOMPARE(std::count_if(windows.begin(), windows.end(),
@@ -62,7 +62,7 @@ void AboutBoxTest::aboutBoxIsOneWindow()
 
     QTest::keyClick(about, Qt::Key_Escape);
     QTRY_VERIFY(!w.main.aboutBox());
-    w.main.mnuHelpItem(2)->trigger();
+    w.main.actions().about->trigger();
     QVERIFY(w.main.aboutBox());
     QTest::mouseClick(w.main.aboutBox()->cmdOK, Qt::LeftButton);
     QTRY_VERIFY(!w.main.aboutBox());
@@ -73,7 +73,7 @@ void AboutBoxTest::systemInfoButton()
     Window w;
     w.registry.loadText(QStringLiteral("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared "
                                        "Tools\\MSINFO]\n\"PATH\"=\"sysinfo -a\"\n"));
-    w.main.mnuHelpItem(2)->trigger();
+    w.main.actions().about->trigger();
     QTest::mouseClick(w.main.aboutBox()->cmdSysInfo, Qt::LeftButton);
     QCOMPARE(w.launcher.started, (QList<QStringList>{{"sysinfo", "-a"}}));
     QVERIFY(w.messages.shown.isEmpty());
@@ -95,9 +95,9 @@ void AboutBoxTest::fontAndColourReachOnlyThePane()
     chosen.FontBold = true;
     w.dialogs.fonts = {chosen};
     w.dialogs.colors = {0x0000ff, 0x00ffff};
-    w.main.mnuSpecialItem().at(0)->trigger();
-    w.main.mnuColourItem().at(0)->trigger();
-    w.main.mnuColourItem().at(1)->trigger();
+    w.main.actions().font->trigger();
+    w.main.actions().foreground->trigger();
+    w.main.actions().background->trigger();
     SourceEdit &pane = w.main.txtWrite().widget();
     QCOMPARE(pane.font().family(), QStringLiteral("DejaVu Serif"));
     QCOMPARE(pane.font().pointSizeF(), 14.0);

@@ -60,22 +60,19 @@ void FontColourTest::fontConfirmedThenOffersArialWithTheLastSize()
 {
     Fixture f;
     f.dialogs.fonts = {font(QStringLiteral("DejaVu Serif"), 10, true, false)};
-    f.commands.mnuSpecialItem_Click(0);
+    f.commands.chooseFont();
     QCOMPARE(f.dialogs.asked.first().state.FontName, QStringLiteral("Arial"));
     QCOMPARE(f.dialogs.asked.first().state.FontSize, 8.0);
     QVERIFY(!f.dialogs.asked.first().state.FontBold);
     QCOMPARE(f.pane.font, QStringLiteral("DejaVu Serif 10 bold"));
 
     f.dialogs.fonts = {font(QStringLiteral("Arial"), 12, false, true)};
-    f.commands.mnuSpecialItem_Click(0);
+    f.commands.chooseFont();
     const CommonDialog &second = f.dialogs.asked.last().state;
     QCOMPARE(second.FontName, QStringLiteral("Arial"));
     QCOMPARE(second.FontSize, 10.0);
     QVERIFY(second.FontBold);
     QCOMPARE(f.pane.font, QStringLiteral("Arial 12 italic"));
-
-    f.commands.mnuSpecialItem_Click(1); // the Colour submenu's title: nothing
-    QCOMPARE(f.dialogs.asked.size(), 2);
 }
 
 void FontColourTest::cancelLeavesThePaneAsItWas_data()
@@ -90,9 +87,9 @@ void FontColourTest::cancelLeavesThePaneAsItWas()
     QFETCH(bool, cancelError);
     Fixture f;
     f.cd.CancelError = cancelError;
-    f.commands.mnuSpecialItem_Click(0);
-    f.commands.mnuColourItem_Click(0);
-    f.commands.mnuColourItem_Click(1);
+    f.commands.chooseFont();
+    f.commands.chooseForeground();
+    f.commands.chooseBackground();
     QCOMPARE(f.dialogs.asked.size(), 3);
     QCOMPARE(f.pane.font, QStringLiteral("default"));
     QCOMPARE(f.pane.fore, QStringLiteral("default"));
@@ -103,15 +100,11 @@ void FontColourTest::colours()
 {
     Fixture f;
     f.dialogs.colors = {0x0000ff, 0xffeedd};
-    f.commands.mnuColourItem_Click(0);
-    f.commands.mnuColourItem_Click(1);
+    f.commands.chooseForeground();
+    f.commands.chooseBackground();
     QCOMPARE(f.pane.fore, QStringLiteral("ff"));
     QCOMPARE(f.pane.back, QStringLiteral("ffeedd"));
     QCOMPARE(f.dialogs.asked.last().state.Color, quint32(0x0000ff)); // opened on the last one
-    f.dialogs.colors = {0x123456};
-    f.commands.mnuColourItem_Click(7); // the dialog shows first, then nothing is set
-    QCOMPARE(f.dialogs.asked.size(), 3);
-    QCOMPARE(f.pane.back, QStringLiteral("ffeedd"));
 }
 
 QTEST_GUILESS_MAIN(FontColourTest)

@@ -49,6 +49,17 @@ QStringList captions(const QList<QAction *> &items)
     return out;
 }
 
+// A menu's items without its separators.
+QList<QAction *> commands(const QMenu *menu)
+{
+    QList<QAction *> out;
+    for (QAction *a : menu->actions()) {
+        if (!a->isSeparator())
+            out << a;
+    }
+    return out;
+}
+
 } // namespace
 
 class FrmMainTest : public QObject
@@ -85,20 +96,26 @@ void FrmMainTest::startUpState()
     QVERIFY(m.history().undoStack().isEmpty());
     QVERIFY(m.history().redoStack().isEmpty());
 
+    const auto *Label1 = m.findChild<QLabel *>(QStringLiteral("Label1"));
+    const auto *Label2 = m.findChild<QLabel *>(QStringLiteral("Label2"));
+    const auto *hyperlink = m.findChild<QLabel *>(QStringLiteral("hyperlink"));
+    const auto *Text1 = m.findChild<QLineEdit *>(QStringLiteral("Text1"));
+    QVERIFY(Label1 && Label2 && hyperlink && Text1);
+
     m.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m));
     for (QWidget *hidden : std::initializer_list<QWidget *>{m.cmdUndo, m.cmdRedo, m.cboUndo,
                                                             m.cboRedo, m.txtUndoLimit})
         QVERIFY(!hidden->isVisible());
-    for (QWidget *shown :
-         std::initializer_list<QWidget *>{m.Label1, m.Label2, m.clear_html, m.Insert_HTML,
-                                          m.hyperlink, m.update, m.Text1, &m.txtWrite().widget()})
+    for (const QWidget *shown :
+         std::initializer_list<const QWidget *>{Label1, Label2, m.clear_html, m.Insert_HTML,
+                                                hyperlink, m.update, Text1, &m.txtWrite().widget()})
         QVERIFY(shown->isVisible());
-    QCOMPARE(m.Label1->text(), QStringLiteral("Source Code"));
+    QCOMPARE(Label1->text(), QStringLiteral("Source Code"));
     QCOMPARE(m.update->text(), QStringLiteral("UPDATE!"));
-    QCOMPARE(m.Text1->text(), QStringLiteral("Auto Update:"));
-    QVERIFY(m.hyperlink->text().contains(QStringLiteral("https://larkspire.example.org/")));
-    QVERIFY(m.hyperlink->openExternalLinks());
+    QCOMPARE(Text1->text(), QStringLiteral("Auto Update:"));
+    QVERIFY(hyperlink->text().contains(QStringLiteral("https://larkspire.example.org/")));
+    QVERIFY(hyperlink->openExternalLinks());
     QCOMPARE(m.cmdUndo->toolTip(), QStringLiteral("Undo"));
     QCOMPARE(m.cmdRedo->toolTip(), QStringLiteral("Redo"));
 }
@@ -127,23 +144,43 @@ void FrmMainTest::menusMatchTheDesign()
 {
     Window w;
     frmMain &m = *w.window;
-    QCOMPARE(captions(m.mnuFileItem()),
+    QStringList titles;
+    QList<QMenu *> menus;
+    for (QAction *a : m.menuBar()->actions()) {
+        titles << a->text();
+        menus << a->menu();
+    }
+    QCOMPARE(titles, QStringList({"&File", "&Edit", "&Special", "H&elp"}));
+    QCOMPARE(captions(menus[0]->actions()),
              QStringList({"&New\tCtrl+N", "&Open\tCtrl+O", "&Save\tCtrl+S", "Save &As\t", "-",
                           "P&rint\tCtrl+P", "-", "E&xit\t"}));
-    QCOMPARE(captions(m.mnuEditItem()),
+    QCOMPARE(captions(menus[1]->actions()),
              QStringList({"U&ndo\tCtrl+Z", "R&edo\tCtrl+Y", "-", "C&ut\tCtrl+X", "C&opy\tCtrl+C",
                           "P&aste\tCtrl+V", "-", "Find\tCtrl+F", "Find Next\tF3", "Replace\tCtrl+H",
                           "-", "Select All\tCtrl+A"}));
-    QCOMPARE(captions(m.mnuSpecialItem()), QStringList({"&Font\t", "&Colour\t"}));
-    QVERIFY(m.mnuSpecialItem().at(1)->menu());
-    QCOMPARE(captions(m.mnuColourItem()), QStringList({"&Foreground\t", "&Background\t"}));
-    QVERIFY(m.mnuHelpItem(2));
-    QCOMPARE(m.mnuHelpItem(2)->text(), QStringLiteral("&About"));
-    QVERIFY(!m.mnuHelpItem(0));
-    QStringList titles;
-    for (QAction *a : m.menuBar()->actions())
-        titles << a->text();
-    QCOMPARE(titles, QStringList({"&File", "&Edit", "&Special", "H&elp"}));
+    QCOMPARE(captions(menus[2]->actions()), QStringList({"&Font\t", "&Colour\t"}));
+    QMenu *colour = menus[2]->actions().at(1)->menu();
+    QVERIFY(colour);
+    QCOMPARE(captions(colour->actions()), QStringList({"&Foreground\t", "&Background\t"}));
+    QCOMPARE(captions(menus[3]->actions()), QStringList({"&About\t"}));
+    // The source pane's context menu offers the Edit menu's editing commands.
+    QCOMPARE(captions(m.txtWrite().widget().actions()),
+             QStringList({"U&ndo\tCtrl+Z", "R&edo\tCtrl+Y", "-", "C&ut\tCtrl+X", "C&opy\tCtrl+C",
+                          "P&aste\tCtrl+V", "-", "Select All\tCtrl+A"}));
+
+    // Each named action is the item its menu shows.
+    const frmMain::Actions &a = m.actions();
+    QCOMPARE(commands(menus[0]),
+             QList<QAction *>({a.newPage, a.open, a.save, a.saveAs, a.print, a.exit}));
+    QCOMPARE(commands(menus[1]), QList<QAction *>({a.undo, a.redo, a.cut, a.copy, a.paste, a.find,
+                                                   a.findNext, a.replace, a.selectAll}));
+    QCOMPARE(commands(menus[2]).first(), a.font);
+    QCOMPARE(commands(colour), QList<QAction *>({a.foreground, a.background}));
+    QCOMPARE(commands(menus[3]), QList<QAction *>({a.about}));
+
+    // The Colour submenu's own item runs no command.
+    colour->menuAction()->trigger();
+    QVERIFY(w.dialogs.asked.isEmpty());
 }
 
 void FrmMainTest::shortcutsReachTheMenuFromThePane()
@@ -157,17 +194,18 @@ void FrmMainTest::shortcutsReachTheMenuFromThePane()
     pane.setFocus();
     m.txtWrite().setSelStart(0);
     m.txtWrite().setSelLength(6);
-    const std::pair<int, QKeySequence> keys[] = {
-        {0, QKeySequence(Qt::ControlModifier | Qt::Key_Z)},
-        {1, QKeySequence(Qt::ControlModifier | Qt::Key_Y)},
-        {3, QKeySequence(Qt::ControlModifier | Qt::Key_X)},
-        {4, QKeySequence(Qt::ControlModifier | Qt::Key_C)},
-        {5, QKeySequence(Qt::ControlModifier | Qt::Key_V)},
-        {5, QKeySequence(Qt::ShiftModifier | Qt::Key_Insert)},
-        {11, QKeySequence(Qt::ControlModifier | Qt::Key_A)},
+    const frmMain::Actions &a = m.actions();
+    const std::pair<QAction *, QKeySequence> keys[] = {
+        {a.undo, QKeySequence(Qt::ControlModifier | Qt::Key_Z)},
+        {a.redo, QKeySequence(Qt::ControlModifier | Qt::Key_Y)},
+        {a.cut, QKeySequence(Qt::ControlModifier | Qt::Key_X)},
+        {a.copy, QKeySequence(Qt::ControlModifier | Qt::Key_C)},
+        {a.paste, QKeySequence(Qt::ControlModifier | Qt::Key_V)},
+        {a.paste, QKeySequence(Qt::ShiftModifier | Qt::Key_Insert)},
+        {a.selectAll, QKeySequence(Qt::ControlModifier | Qt::Key_A)},
     };
-    for (const auto &[index, key] : keys) {
-        QSignalSpy triggered(m.mnuEditItem().at(index), &QAction::triggered);
+    for (const auto &[action, key] : keys) {
+        QSignalSpy triggered(action, &QAction::triggered);
         QTest::keySequence(&pane, key);
         QCOMPARE(triggered.size(), 1);
     }
@@ -243,12 +281,12 @@ void FrmMainTest::previewFollowsThePagesFolderThroughOpenAndUndo()
     w.window->auto_update_on->click();
     w.messages.answers << MessageBoxes::Answer::No;
     w.dialogs.paths << page.fileName();
-    w.window->mnuFileItem_Click(1); // File > Open
+    w.window->actions().open->trigger(); // File > Open
     QCOMPARE(w.previewBytes(), QByteArray("<p>page</p>\r\n"));
     QCOMPARE(w.preview->calls.pageFolder, folder);
 
     // Undo brings back the page without a file, and its refresh resolves as such.
-    w.window->mnuEditItem_Click(0);
+    w.window->actions().undo->trigger();
     QVERIFY(w.window->CmDialog.FileName.isEmpty());
     QVERIFY(w.previewBytes() != QByteArray("<p>page</p>\r\n"));
     QCOMPARE(w.preview->calls.pageFolder, QString());

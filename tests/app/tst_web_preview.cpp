@@ -115,7 +115,7 @@ struct RealWindow : TestPlatform
     {
         messages.answers << MessageBoxes::Answer::No;
         dialogs.paths << path;
-        window->mnuFileItem_Click(1);
+        window->actions().open->trigger();
     }
 };
 
@@ -209,7 +209,7 @@ void WebPreviewTest::relativeReferencesLoadFromThePagesFolder()
 
     // The same text as a page without a file resolves in the preview folder: nothing loads.
     w.messages.answers << MessageBoxes::Answer::No;
-    w.window->mnuFileItem_Click(0); // File > New
+    w.window->actions().newPage->trigger(); // File > New
     QVERIFY(w.window->CmDialog.FileName.isEmpty());
     QSignalSpy loaded(w.page, &QWebEnginePage::loadFinished);
     w.show(kSitePage);

@@ -187,7 +187,7 @@ void DocumentCommandsTest::promptFlows()
     f.dialogs.paths << f.path(QStringLiteral("other.html"));
     const int focusBefore = f.pane.focusCount();
 
-    bool ends = false;
+    QSignalSpy exits(&f.commands, &DocumentCommands::exitRequested);
     switch (command) {
     case New:
         f.commands.New();
@@ -202,7 +202,7 @@ void DocumentCommandsTest::promptFlows()
         f.commands.Open();
         break;
     case Exit:
-        ends = f.commands.Exit();
+        f.commands.Exit();
         break;
     }
 
@@ -221,7 +221,9 @@ void DocumentCommandsTest::promptFlows()
     if (command == Exit) {
         const bool saveFailed =
             answer == int(Answer::Yes) && fileName.isEmpty() && savePath.isEmpty();
-        QCOMPARE(ends, answer != int(Answer::Cancel) && !saveFailed);
+        QCOMPARE(exits.size(), answer != int(Answer::Cancel) && !saveFailed ? 1 : 0);
+    } else {
+        QCOMPARE(exits.size(), 0);
     }
 }
 
@@ -393,7 +395,7 @@ void DocumentCommandsTest::failuresSayWhy_data()
     QTest::addColumn<int>("command");
     QTest::addColumn<QString>("chosen");  // the path the dialog answers, relative to the folder
     QTest::addColumn<QString>("message"); // %1 is the chosen path
-    QTest::addColumn<bool>("ends");       // what Exit returns
+    QTest::addColumn<bool>("ends");       // whether Exit asks to end the program
     QTest::newRow("Open, missing")
         << int(Open) << "gone.html" << "Larkspire could not open %1: No such file or directory."
         << false;
@@ -418,13 +420,13 @@ void DocumentCommandsTest::failuresSayWhy()
     f.pane.setText(QStringLiteral("mine"));
     f.messages.answers = {command == Open ? Answer::No : Answer::Yes};
     f.dialogs.paths = {f.path(chosen)};
-    bool ended = false;
+    QSignalSpy exits(&f.commands, &DocumentCommands::exitRequested);
     if (command == Open)
         f.commands.Open();
     else if (command == InsertHtml)
         f.commands.Insert_HTML_Click();
     else
-        ended = f.commands.Exit();
+        f.commands.Exit();
 
     QCOMPARE(f.pane.text(), QStringLiteral("mine"));
     QCOMPARE(f.messages.shown.size(), 2); // the question, then one warning
@@ -433,7 +435,7 @@ void DocumentCommandsTest::failuresSayWhy()
     QCOMPARE(warning.title, QStringLiteral("Larkspire"));
     QCOMPARE(warning.buttons, MessageBoxes::Buttons::Ok);
     QCOMPARE(warning.icon, MessageBoxes::Icon::Warning);
-    QCOMPARE(ended, ends);
+    QCOMPARE(exits.size(), ends ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(DocumentCommandsTest)

@@ -86,15 +86,15 @@ void DocumentWindowTest::exitEndsTheProgram()
 {
     Window w;
     QSignalSpy ended(&w.main, &frmMain::exitProgram);
-    w.main.mnuEditItem().at(9)->trigger(); // the Find & Replace dialog
+    w.main.actions().replace->trigger(); // the Find & Replace dialog
     QVERIFY(w.main.findReplaceDlg().isOpen());
     w.messages.answers = {Answer::Cancel};
-    w.main.mnuFileItem().at(7)->trigger();
+    w.main.actions().exit->trigger();
     QCOMPARE(ended.size(), 0);
     QVERIFY(w.main.isVisible());
 
     w.messages.answers = {Answer::No};
-    w.main.mnuFileItem().at(7)->trigger();
+    w.main.actions().exit->trigger();
     QCOMPARE(ended.size(), 1);
     QVERIFY(!w.main.isVisible());
     QTRY_VERIFY(!w.main.findReplaceDlg().isOpen());
@@ -119,7 +119,7 @@ void DocumentWindowTest::legacyPagePreviewsInItsCodePage()
     w.main.auto_update_on->click();
     w.messages.answers = {Answer::No};
     w.dialogs.paths = {path};
-    w.main.mnuFileItem().at(1)->trigger();
+    w.main.actions().open->trigger();
     QCOMPARE(w.main.txtWrite().text(), QStringLiteral("<p>caf\u00e9</p>\r\n"));
     QCOMPARE(w.previewBytes(), QByteArray("<p>caf\xe9</p>\r\n"));
     QCOMPARE(w.preview->calls.encoding, QStringLiteral("windows-1252"));
@@ -174,12 +174,12 @@ void DocumentWindowTest::openThenSaveKeepsEveryByte()
     }
     w.messages.answers = {Answer::No};
     w.dialogs.paths = {path};
-    w.main.mnuFileItem().at(1)->trigger();
+    w.main.actions().open->trigger();
     PlainTextPane &pane = w.main.txtWrite();
     pane.setSelStart(pane.length() / 2);
     QTest::keyClick(&pane.widget(), Qt::Key_K);
     QTest::keyClick(&pane.widget(), Qt::Key_Backspace);
-    w.main.mnuFileItem().at(2)->trigger();
+    w.main.actions().save->trigger();
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QTEST(f.readAll(), "saved");
@@ -308,7 +308,7 @@ void DocumentWindowTest::undoOfOpenRestoresTheFile()
     const QString initial = w.main.txtWrite().text();
     w.messages.answers = {Answer::No};
     w.dialogs.paths = {report};
-    w.main.mnuFileItem().at(1)->trigger();
+    w.main.actions().open->trigger();
     QCOMPARE(w.main.txtWrite().text(), QStringLiteral("<p>r\u00e9port</p>\r\n"));
     QCOMPARE(w.main.document().codePage(), CodePage::Windows1252);
 
@@ -319,7 +319,7 @@ void DocumentWindowTest::undoOfOpenRestoresTheFile()
     QCOMPARE(w.main.document().codePage(), CodePage::Utf8);
     const int messagesBefore = w.messages.shown.size();
     w.dialogs.paths = {QString()};
-    w.main.mnuFileItem().at(2)->trigger();
+    w.main.actions().save->trigger();
     QCOMPARE(w.dialogs.kinds().last(), QStringLiteral("save C:\\My Documents"));
     QCOMPARE(w.messages.shown.size(), messagesBefore);
     {
@@ -331,7 +331,7 @@ void DocumentWindowTest::undoOfOpenRestoresTheFile()
     // Redo brings the file back with its name and code page: Save writes it and confirms.
     w.main.cmdRedo->click();
     QCOMPARE(w.main.document().codePage(), CodePage::Windows1252);
-    w.main.mnuFileItem().at(2)->trigger();
+    w.main.actions().save->trigger();
     QCOMPARE(w.messages.texts().last(), QStringLiteral("Your file has been saved as report.html"));
 }
 

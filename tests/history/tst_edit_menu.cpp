@@ -26,10 +26,25 @@ struct Fixture
 
 enum Command
 {
-    Cut = 3,
-    Copy = 4,
-    Paste = 5
+    Cut,
+    Copy,
+    Paste
 };
+
+void run(EditMenu &menu, int command)
+{
+    switch (command) {
+    case Cut:
+        menu.Cut();
+        break;
+    case Copy:
+        menu.Copy();
+        break;
+    case Paste:
+        menu.Paste();
+        break;
+    }
+}
 
 } // namespace
 
@@ -42,7 +57,6 @@ private slots:
     void pasteBringsLineEndsToCrLf_data();
     void pasteBringsLineEndsToCrLf();
     void selectAll();
-    void itemsReachTheirHooks();
     void findNextNeedsText();
 };
 
@@ -88,7 +102,7 @@ void EditMenuTest::clipboardCommands()
         command == Cut && selStart == 4 ? QStringLiteral("a <b>\r\n c") : QStringLiteral("a <b> c");
     Fixture f(doc, selStart, selLength);
     f.clipboard.contents = clipboardBefore;
-    f.menu.mnuEditItem_Click(command);
+    run(f.menu, command);
     QTEST(f.pane.text(), "text");
     QTEST(int(f.pane.selStart()), "caret");
     QTEST(f.clipboard.contents, "clipboardAfter");
@@ -134,40 +148,25 @@ void EditMenuTest::pasteBringsLineEndsToCrLf()
 void EditMenuTest::selectAll()
 {
     Fixture empty{QString()};
-    empty.menu.mnuEditItem_Click(11);
+    empty.menu.SelectAll();
     QCOMPARE(empty.pane.selStart(), 0);
     QCOMPARE(empty.pane.selLength(), 0);
     Fixture f(QStringLiteral("ab\r\ncd"), 3);
-    f.menu.mnuEditItem_Click(11);
+    f.menu.SelectAll();
     QCOMPARE(f.pane.selStart(), 0);
     QCOMPARE(f.pane.selLength(), 6);
-}
-
-void EditMenuTest::itemsReachTheirHooks()
-{
-    Fixture f(QStringLiteral("x"));
-    QStringList calls;
-    f.menu.undo = [&] { calls << "undo"; };
-    f.menu.redo = [&] { calls << "redo"; };
-    f.menu.showFind = [&] { calls << "find"; };
-    f.menu.showReplace = [&] { calls << "replace"; };
-    f.menu.findNext = [&] { calls << "next"; };
-    for (int index : {0, 1, 2, 6, 7, 8, 9, 10})
-        f.menu.mnuEditItem_Click(index);
-    QCOMPARE(calls, QStringList({"undo", "redo", "find", "next", "replace"}));
-    QCOMPARE(f.pane.text(), QStringLiteral("x"));
 }
 
 void EditMenuTest::findNextNeedsText()
 {
     Fixture f{QString()};
-    int calls = 0;
-    f.menu.findNext = [&] { ++calls; };
-    f.menu.mnuEditItem_Click(8);
-    QCOMPARE(calls, 0);
+    QSignalSpy requested(&f.menu, &EditMenu::findNextRequested);
+    f.menu.FindNext();
+    QCOMPARE(requested.size(), 0);
     f.pane.setText(QStringLiteral(" "));
-    f.menu.mnuEditItem_Click(8);
-    QCOMPARE(calls, 1);
+    f.menu.FindNext();
+    QCOMPARE(requested.size(), 1);
+    QCOMPARE(f.pane.text(), QStringLiteral(" "));
 }
 
 QTEST_GUILESS_MAIN(EditMenuTest)

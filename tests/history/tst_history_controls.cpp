@@ -56,7 +56,7 @@ void HistoryControlsTest::controlsFollowTheStacks()
     QCOMPARE(m.cmdRedo->toolTip(), QStringLiteral("Redo Replace Text (Ctrl+Y)"));
     QVERIFY(m.cmdRedo->isEnabled() && m.cboRedo->isEnabled());
 
-    m.mnuEditItem().at(1)->trigger(); // Edit > Redo
+    m.actions().redo->trigger(); // Edit > Redo
     QCOMPARE(m.txtWrite().text(), QStringLiteral("ab"));
     // The last record left colRedo: disabled, tool tips kept.
     QVERIFY(!m.cmdRedo->isEnabled() && !m.cboRedo->isEnabled());
@@ -108,7 +108,7 @@ void HistoryControlsTest::ctrlZAndCtrlYUndoAndRedoTyping()
     QCOMPARE(w.main.txtWrite().text(), QStringLiteral("<p>hello</p>"));
     // File > New answered No is one record too.
     w.messages.answers = {MessageBoxes::Answer::No};
-    w.main.mnuFileItem().at(0)->trigger();
+    w.main.actions().newPage->trigger();
     QTest::keyClick(&w.edit(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(w.main.txtWrite().text(), QStringLiteral("<p>hello</p>"));
 }

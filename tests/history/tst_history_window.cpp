@@ -407,7 +407,7 @@ void HistoryWindowTest::randomSessionFollowsTheModel()
         } else if (choice < 88) { // File > New, not saving the page
             did = QStringLiteral("New");
             answerNo();
-            w.main.mnuFileItem().at(0)->trigger();
+            w.main.actions().newPage->trigger();
             if (text != sBlankPage())
                 model.change({sBlankPage(), QString()}, false, Model::Run::None, 0);
         } else if (choice < 92) { // File > Open, not saving the page
@@ -415,7 +415,7 @@ void HistoryWindowTest::randomSessionFollowsTheModel()
             did = QStringLiteral("Open %1").arg(file.file);
             answerNo();
             w.dialogs.paths = {file.file};
-            w.main.mnuFileItem().at(1)->trigger();
+            w.main.actions().open->trigger();
             model.change(file, false, Model::Run::None, 0);
         } else { // commands that change nothing
             const bool redoWaiting = !model.redo.isEmpty();

@@ -21,7 +21,6 @@ struct Window : TestWindow
         main.activateWindow();
     }
     PlainTextPane &pane() { return main.txtWrite(); }
-    void edit(int index) { main.mnuEditItem().at(index)->trigger(); }
 };
 
 SearchWindow *openAndWait(SearchDialog &dialog)
@@ -50,7 +49,7 @@ private slots:
 void SearchDialogsTest::findDialogAsAUserDrivesIt()
 {
     Window w(QStringLiteral("Cat cat"));
-    w.edit(7);
+    w.main.actions().find->trigger();
     SearchWindow *find = openAndWait(w.main.findDlg());
     QVERIFY(find);
     QCOMPARE(find->windowTitle(), QStringLiteral("Find"));
@@ -87,7 +86,7 @@ void SearchDialogsTest::findDialogAsAUserDrivesIt()
 void SearchDialogsTest::findDialogLayout()
 {
     Window w(QStringLiteral("x"));
-    w.edit(7);
+    w.main.actions().find->trigger();
     SearchWindow *find = openAndWait(w.main.findDlg());
     QVERIFY(find);
     QCOMPARE(find->Check1->text(), QStringLiteral("Match whole word only"));
@@ -98,7 +97,7 @@ void SearchDialogsTest::findDialogLayout()
     QCOMPARE(find->Command1->nextInFocusChain(), find->Check2);
     QCOMPARE(find->Check2->nextInFocusChain(), find->Check1);
 
-    w.edit(9);
+    w.main.actions().replace->trigger();
     SearchWindow *replace = openAndWait(w.main.findReplaceDlg());
     QVERIFY(replace);
     QCOMPARE(replace->windowTitle(), QStringLiteral("Find & Replace"));
@@ -112,7 +111,7 @@ void SearchDialogsTest::findDialogLayout()
 void SearchDialogsTest::stateOutlivesTheWindow()
 {
     Window w(QStringLiteral("a foo foobar foo"));
-    w.edit(7);
+    w.main.actions().find->trigger();
     SearchWindow *find = openAndWait(w.main.findDlg());
     QVERIFY(find);
     QTest::keyClicks(find->Text1, QStringLiteral("FOO"));
@@ -123,7 +122,7 @@ void SearchDialogsTest::stateOutlivesTheWindow()
     w.main.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w.main));
     w.pane().setSelStart(6);
-    w.edit(7);
+    w.main.actions().find->trigger();
     find = openAndWait(w.main.findDlg());
     QVERIFY(find);
     QCOMPARE(find->Text1->text(), QStringLiteral("foo")); // lower-cased by the activation
@@ -136,7 +135,7 @@ void SearchDialogsTest::stateOutlivesTheWindow()
 void SearchDialogsTest::replaceDialogEnterRunsFind()
 {
     Window w(QStringLiteral("cat hat cat"));
-    w.edit(9);
+    w.main.actions().replace->trigger();
     SearchWindow *replace = openAndWait(w.main.findReplaceDlg());
     QVERIFY(replace);
     QTest::keyClicks(replace->Text1, QStringLiteral("cat"));
@@ -157,7 +156,7 @@ void SearchDialogsTest::findNextUsesTheReplaceDialogsOptions()
 {
     Window w(QStringLiteral("foobar foo"));
     // Whole word ticked in the Find dialog only.
-    w.edit(7);
+    w.main.actions().find->trigger();
     SearchWindow *find = openAndWait(w.main.findDlg());
     QVERIFY(find);
     QTest::mouseClick(find->Check1, Qt::LeftButton);
@@ -176,11 +175,11 @@ void SearchDialogsTest::findNextUsesTheReplaceDialogsOptions()
 void SearchDialogsTest::findNextWithNothingToSearchOpensTheDialog()
 {
     Window w(QStringLiteral("text"));
-    w.edit(8);
+    w.main.actions().findNext->trigger();
     QVERIFY(openAndWait(w.main.findReplaceDlg()));
 
     Window empty{QString()};
-    empty.edit(8);
+    empty.main.actions().findNext->trigger();
     QVERIFY(!empty.main.findReplaceDlg().isOpen());
     QVERIFY(empty.messages.shown.isEmpty());
 }
@@ -188,9 +187,9 @@ void SearchDialogsTest::findNextWithNothingToSearchOpensTheDialog()
 void SearchDialogsTest::findDialogLeftOpenAfterTheMainWindowClosesDoesNothing()
 {
     Window w(QStringLiteral("cat"));
-    w.edit(9);
+    w.main.actions().replace->trigger();
     QVERIFY(openAndWait(w.main.findReplaceDlg()));
-    w.edit(7);
+    w.main.actions().find->trigger();
     SearchWindow *find = openAndWait(w.main.findDlg());
     QVERIFY(find);
     QTest::keyClicks(find->Text1, QStringLiteral("cat"));
