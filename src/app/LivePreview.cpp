@@ -11,13 +11,15 @@
 LivePreview::LivePreview(SourcePane &txtWrite, PreviewFile &file, BrowserView &view,
                          QObject *parent)
     : QObject(parent), m_txtWrite(txtWrite), m_file(file), m_view(view),
-      m_writer(new PreviewWriter(file, txtWrite.text(), this)),
+      m_writer(new PreviewWriter(file, this)),
       m_encode([](const QString &text) { return text.toUtf8(); })
 {
-    // The writer hears of each change before the refresh it may start.
+    // While it keeps its own copy, the writer hears of each change before the refresh the
+    // change may start.
     connect(&m_txtWrite, &SourcePane::edited, m_writer,
             [this](qsizetype start, const QString &removed, const QString &added) {
-                m_writer->edit(start, removed.size(), added);
+                if (m_writerInStep)
+                    m_writer->edit(start, removed.size(), added);
             });
     connect(&m_txtWrite, &SourcePane::changed, this, &LivePreview::txtWrite_Change);
     connect(m_writer, &PreviewWriter::written, this, &LivePreview::written);
@@ -41,11 +43,25 @@ void LivePreview::setEncoding(Encoder encoder, const QString &encodingLabel)
     m_view.setDefaultTextEncoding(encodingLabel);
 }
 
+void LivePreview::auto_update_off_Click()
+{
+    bAutoUpdate = false;
+    if (m_writerInStep) {
+        m_writerInStep = false;
+        m_writer->release();
+    }
+}
+
 void LivePreview::RefreshPreview()
 {
     const QString fileName = pageFile ? pageFile() : QString();
-    m_writer->write(m_encode,
-                    fileName.isEmpty() ? QString() : QFileInfo(fileName).absolutePath());
+    if (!m_writerInStep)
+        m_writer->setText(m_txtWrite.text());
+    // With Auto Update on the writer keeps its copy of the text in step, change by change,
+    // rather than be handed the whole text at every key.
+    m_writerInStep = bAutoUpdate;
+    m_writer->write(m_encode, fileName.isEmpty() ? QString() : QFileInfo(fileName).absolutePath(),
+                    m_writerInStep);
     emit refreshed();
 }
 

@@ -32,7 +32,7 @@ public:
     void RefreshPreview();
     // The "On" and "Off" option buttons: neither refreshes.
     void auto_update_on_Click() { bAutoUpdate = true; }
-    void auto_update_off_Click() { bAutoUpdate = false; }
+    void auto_update_off_Click();
     void update_Click() { RefreshPreview(); }
 
     // How the text becomes the file's bytes, and the encoding label the view assumes.
@@ -58,6 +58,7 @@ private:
     PreviewFile &m_file;
     BrowserView &m_view;
     PreviewWriter *m_writer;
+    bool m_writerInStep = false; // the writer keeps its own copy of the text
     Encoder m_encode;
     bool m_lastFailed = false;
 };

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-PreviewWriter::PreviewWriter(const PreviewFile &file, const QString &text, QObject *parent)
-    : QObject(parent), m_file(file), m_text(text), m_thread([this] { run(); })
+PreviewWriter::PreviewWriter(const PreviewFile &file, QObject *parent)
+    : QObject(parent), m_file(file), m_thread([this] { run(); })
 {
 }
 
@@ -19,23 +19,35 @@ PreviewWriter::~PreviewWriter()
     m_thread.join();
 }
 
-void PreviewWriter::edit(qsizetype start, qsizetype removed, const QString &added)
+void PreviewWriter::push(Job job)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_jobs.push_back(Job{start, removed, added, {}, {}});
+        if (job.kind == Job::Write)
+            ++m_pendingWrites;
+        m_jobs.push_back(std::move(job));
     }
     m_wake.notify_one();
 }
 
-void PreviewWriter::write(const Encoder &encoder, const QString &folder)
+void PreviewWriter::setText(const QString &text)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_jobs.push_back(Job{0, 0, {}, encoder, folder});
-        ++m_pendingWrites;
-    }
-    m_wake.notify_one();
+    push(Job{Job::SetText, 0, 0, text, {}, {}, false});
+}
+
+void PreviewWriter::release()
+{
+    push(Job{Job::Release, 0, 0, {}, {}, {}, false});
+}
+
+void PreviewWriter::edit(qsizetype start, qsizetype removed, const QString &added)
+{
+    push(Job{Job::Edit, start, removed, added, {}, {}, false});
+}
+
+void PreviewWriter::write(const Encoder &encoder, const QString &folder, bool keepText)
+{
+    push(Job{Job::Write, 0, 0, {}, encoder, folder, keepText});
 }
 
 bool PreviewWriter::busy() const
@@ -71,6 +83,7 @@ void PreviewWriter::deliver()
 
 void PreviewWriter::run()
 {
+    Job job{};
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_working = false;
@@ -79,17 +92,31 @@ void PreviewWriter::run()
         m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
         if (m_stop)
             return;
-        Job job = std::move(m_jobs.front());
+        job = std::move(m_jobs.front());
         m_jobs.pop_front();
         m_working = true;
         lock.unlock();
-        if (job.encoder) {
+        switch (job.kind) {
+        case Job::SetText:
+            m_text = job.text;
+            break;
+        case Job::Release:
+            m_text.clear();
+            m_onDisk.clear();
+            m_diskKnown = false;
+            break;
+        case Job::Edit:
+            if (job.start == 0 && job.removed == m_text.size())
+                m_text = job.text; // the whole text replaced: share it rather than copy
+            else
+                m_text.replace(job.start, job.removed, job.text);
+            break;
+        case Job::Write:
             writeText(job);
-        } else if (job.start == 0 && job.removed == m_text.size()) {
-            m_text = job.added; // the whole text replaced: share it rather than copy
-        } else {
-            m_text.replace(job.start, job.removed, job.added);
+            break;
         }
+        job = Job{}; // a shared text is let go of here, not while the lock is held
+
         lock.lock();
     }
 }
@@ -108,8 +135,10 @@ void PreviewWriter::writeText(const Job &job)
     }
     QString error;
     const bool ok = m_file.write(bytes, &error, unchanged);
-    m_diskKnown = ok;
-    m_onDisk = ok ? bytes : QByteArray();
+    m_diskKnown = ok && job.keepText;
+    m_onDisk = m_diskKnown ? bytes : QByteArray();
+    if (!job.keepText)
+        m_text.clear();
     {
         std::lock_guard lock(m_mutex);
         m_results.push_back(Result{ok, error, job.folder});

@@ -13,24 +13,29 @@
 class PreviewFile;
 
 // Writes the preview file on a thread of its own, so a refresh of a large page costs the
-// window next to nothing. It keeps its own copy of the text, kept in step by the changes
-// the window reports, and writes it in the order the refreshes were asked for: every
-// refresh writes the file, then reports written() on the thread that made the writer.
+// window next to nothing. It is given the text whole, or keeps its own copy in step with
+// the changes the window reports, and writes in the order the refreshes were asked for:
+// every refresh writes the file, then reports written() on the thread that made the writer.
 class PreviewWriter : public QObject
 {
     Q_OBJECT
 public:
     using Encoder = std::function<QByteArray(const QString &)>;
 
-    PreviewWriter(const PreviewFile &file, const QString &text, QObject *parent = nullptr);
+    explicit PreviewWriter(const PreviewFile &file, QObject *parent = nullptr);
     // Waits for the write under way, if any; refreshes not yet begun are dropped.
     ~PreviewWriter() override;
 
+    // The whole text, as the changes reported from now on find it.
+    void setText(const QString &text);
+    // Lets go of the writer's copy of the text, until the next setText().
+    void release();
     // At start, removed characters of the text gave way to added.
     void edit(qsizetype start, qsizetype removed, const QString &added);
     // Writes the text as it stands after every change reported so far, encoded by encoder;
-    // folder comes back with written().
-    void write(const Encoder &encoder, const QString &folder);
+    // folder comes back with written(). Unless keepText, the writer then lets go of its
+    // copy of the text, and the next write needs setText() first.
+    void write(const Encoder &encoder, const QString &folder, bool keepText);
     // True while a refresh asked for has not yet been reported.
     bool busy() const;
     // Waits until every write asked for is done, then reports them; for a caller that must
@@ -43,12 +48,13 @@ signals:
 private:
     struct Job
     {
-        // A change of the text, or (with encoder set) a write.
+        enum Kind { SetText, Release, Edit, Write } kind;
         qsizetype start = 0;
         qsizetype removed = 0;
-        QString added;
+        QString text; // the whole text, or what an edit added
         Encoder encoder;
         QString folder;
+        bool keepText = false;
     };
 
     struct Result
@@ -58,14 +64,17 @@ private:
         QString folder;
     };
 
+    void push(Job job);
     void run();
     void writeText(const Job &job);
     // Reports the writes done so far, in order.
     void deliver();
 
     const PreviewFile &m_file;
-    QString m_text;        // the writer thread's copy of the page
-    QByteArray m_onDisk;   // what the last successful write left in the file
+    // The writer thread's own: its copy of the page, and what the last write left in the
+    // file while the copy is kept (so only what differs is written again).
+    QString m_text;
+    QByteArray m_onDisk;
     bool m_diskKnown = false;
 
     mutable std::mutex m_mutex;

@@ -259,18 +259,27 @@ void LivePreviewTest::anotherEditorsRefreshLeavesThisPreviewAlone()
 
 void LivePreviewTest::everyRefreshWritesTheTextOfItsTime()
 {
-    // Random edits, each refreshed; the file must follow the text exactly, whether the
-    // edit grows, shrinks or rewrites it, and whether or not the writes fall behind.
+    // Random edits; the file must follow the text exactly, whether an edit grows, shrinks
+    // or rewrites it, whether or not the writes fall behind, and across Auto Update
+    // switched off (edits with no refresh, then UPDATE!) and on again.
     Fixture f;
     f.pane.setText(QStringLiteral("<p>start</p>\r\n"));
     f.preview.auto_update_on_Click();
+    f.preview.RefreshPreview();
+    int refreshes = 1;
     QRandomGenerator random(20261213);
     const QStringList pieces{QStringLiteral("x"), QStringLiteral("\u00e9\u20ac"),
                              QStringLiteral("\r\n"), QStringLiteral("\U0001F600"),
                              QString(300, u'w')};
-    int refreshes = 1; // the setText above came before Auto Update
-    f.preview.RefreshPreview();
-    for (int step = 0; step < 400; ++step) {
+    for (int step = 0; step < 600; ++step) {
+        if (step % 100 == 60) {
+            f.preview.auto_update_off_Click();
+        } else if (step % 100 == 80) {
+            f.preview.update_Click();
+            ++refreshes;
+            QCOMPARE(f.onDisk(), f.pane.text().toUtf8());
+            f.preview.auto_update_on_Click();
+        }
         const qsizetype length = f.pane.text().size();
         f.pane.setSelStart(random.bounded(int(length) + 1));
         f.pane.setSelLength(random.bounded(4) == 0 ? random.bounded(40) : 0);
@@ -279,8 +288,9 @@ void LivePreviewTest::everyRefreshWritesTheTextOfItsTime()
         if (added.isEmpty() && f.pane.selLength() == 0)
             continue;
         f.pane.setSelText(added);
-        ++refreshes;
-        if (step % 50 == 0)
+        if (f.preview.bAutoUpdate)
+            ++refreshes;
+        if (step % 50 == 0 && f.preview.bAutoUpdate)
             QCOMPARE(f.onDisk(), f.pane.text().toUtf8());
     }
     f.pane.setText(QStringLiteral("short")); // a whole new text, shorter than the file

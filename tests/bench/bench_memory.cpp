@@ -6,6 +6,8 @@
 #include "app/frmMain.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QProcess>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -27,6 +29,16 @@ double statusBytes(const char *field)
             return line.mid(qstrlen(field) + 1).trimmed().split(' ').value(0).toDouble() * 1024;
     }
     return -1;
+}
+
+// Resets the process's peak to its present size, and returns that size.
+double resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5"); // 5: the peak resident size starts again from the present one
+    clear.close();
+    return statusBytes("VmRSS:");
 }
 
 void settle(int ms)
@@ -70,9 +82,30 @@ double openAndType(frmMain &window, TestPlatform &fakes, const QString &path)
 
 } // namespace
 
+// For comparison, in a process of its own: a bare QPlainTextEdit given the same text.
+int bareWidget(qsizetype pageBytes)
+{
+    QPlainTextEdit bare;
+    bare.resize(700, 300);
+    bare.show();
+    settle(500);
+    QString text = bench::lfPage(pageBytes);
+    const double empty = resetPeak();
+    bare.setPlainText(text);
+    text.clear();
+    settle(500);
+    const double peak = statusBytes("VmHWM:");
+    std::printf("peak_memory_10MB_bare_QPlainTextEdit above_empty=%.1fMB times_page=%.2f\n",
+                (peak - empty) / 1048576, (peak - empty) / pageBytes);
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    constexpr qsizetype kPage = 10 * 1024 * 1024;
+    if (app.arguments().contains(QStringLiteral("--bare")))
+        return bareWidget(kPage);
     QTemporaryDir dir;
     TestPlatform fakes;
     frmMain window(fakes.withWebEngine, dir.filePath(QStringLiteral("preview")));
@@ -82,21 +115,16 @@ int main(int argc, char *argv[])
     settle(1000);
 
     const QString path = dir.filePath(QStringLiteral("page.html"));
-    constexpr qsizetype kPage = 10 * 1024 * 1024;
     if (!writePage(path, kPage))
         return 1;
-    const double empty = statusBytes("VmRSS:");
-    // Writing 5 resets the peak to the current size.
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-    clear.close();
+    const double empty = resetPeak();
     openAndType(window, fakes, path);
     settle(500);
     const double peak = statusBytes("VmHWM:");
     std::printf("peak_memory_10MB above_empty=%.1fMB page=%.1fMB times_page=%.2f\n",
                 (peak - empty) / 1048576, kPage / 1048576.0, (peak - empty) / kPage);
     std::fflush(stdout);
+    QProcess::execute(app.applicationFilePath(), {QStringLiteral("--bare")});
 
     if (!writePage(path, 5 * kPage))
         return 1;
