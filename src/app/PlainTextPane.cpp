@@ -1,5 +1,6 @@
 #include "app/PlainTextPane.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QScrollBar>
@@ -109,6 +110,26 @@ QString widgetRun(QStringView run)
     return out;
 }
 
+// A text up to twice this many characters goes into the widget in one go; a larger one a
+// piece of about this size at a time, each a few tens of milliseconds.
+constexpr qsizetype kLoadPiece = qsizetype(1) << 20;
+
+// Where the piece of text that starts at from ends: after a line end where there is one
+// near, and never inside a CR LF or a surrogate pair.
+qsizetype pieceEnd(const QString &text, qsizetype from)
+{
+    const qsizetype left = text.size() - from;
+    if (left <= kLoadPiece * (from == 0 ? 2 : 1))
+        return text.size();
+    qsizetype cut = from + kLoadPiece;
+    const qsizetype lf = text.indexOf(u'\n', cut);
+    if (lf >= 0 && lf - cut < kLoadPiece)
+        return lf + 1;
+    while (cut < text.size() && (text.at(cut - 1) == u'\r' || text.at(cut - 1).isHighSurrogate()))
+        ++cut;
+    return cut;
+}
+
 } // namespace
 
 SourceEdit::SourceEdit(QWidget *parent) : QPlainTextEdit(parent)
@@ -182,6 +203,52 @@ PlainTextPane::PlainTextPane(SourceEdit &edit) : SourcePane(&edit), m_edit(edit)
     reindexAll();
     connect(m_edit.document(), &QTextDocument::contentsChange, this,
             &PlainTextPane::onContentsChange);
+    m_loadTimer.setInterval(0);
+    connect(&m_loadTimer, &QTimer::timeout, this, &PlainTextPane::loadPiece);
+    m_edit.installEventFilter(this);
+}
+
+bool PlainTextPane::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_loading && watched == &m_edit &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        m_heldKeys.emplace_back(event->clone());
+        return true;
+    }
+    return SourcePane::eventFilter(watched, event);
+}
+
+void PlainTextPane::loadPiece()
+{
+    m_assigning = true;
+    const qsizetype end = pieceEnd(m_cache, m_loadedTo);
+    QTextCursor cursor(m_edit.document());
+    cursor.movePosition(QTextCursor::End);
+    insertAt(cursor, m_cache.mid(m_loadedTo, end - m_loadedTo));
+    m_loadedTo = end;
+    m_assigning = false;
+    if (end == m_cache.size())
+        endLoad();
+}
+
+void PlainTextPane::completeLoad() const
+{
+    // The widget is the pane's to fill; the text it shows does not change.
+    auto *self = const_cast<PlainTextPane *>(this);
+    while (self->m_loading)
+        self->loadPiece();
+}
+
+void PlainTextPane::endLoad()
+{
+    m_loading = false;
+    m_loadTimer.stop();
+    reindexAll();
+    m_edit.setReadOnly(false);
+    std::vector<std::unique_ptr<QEvent>> held;
+    held.swap(m_heldKeys);
+    for (const auto &key : held)
+        QCoreApplication::sendEvent(&m_edit, key.get());
 }
 
 void PlainTextPane::onContentsChange(int position, int removed, int added)
@@ -295,6 +362,8 @@ QString PlainTextPane::docText(int from, int to) const
 
 qsizetype PlainTextPane::length() const
 {
+    if (m_loading)
+        return m_cache.size(); // no edit changes the text until the widget holds it all
     const QTextDocument *doc = m_edit.document();
     return doc->characterCount() - 1 + (doc->blockCount() - 1) - qsizetype(m_loneLfBlocks.size());
 }
@@ -401,8 +470,27 @@ void PlainTextPane::setText(const QString &text)
 {
     m_assigning = true;
     m_mayHaveMarks = false;
+    const bool wasLoading = m_loading;
+    m_loading = false; // a load under way gives way to the new text
+    m_loadTimer.stop();
     const QString old = m_cache;
     m_cache = text;
+    const qsizetype first = pieceEnd(text, 0);
+    fill(first == text.size() ? text : text.left(first));
+    if (first < text.size()) {
+        m_loading = true;
+        m_loadedTo = first;
+        m_edit.setReadOnly(true);
+        m_loadTimer.start();
+    } else if (wasLoading) {
+        endLoad();
+    }
+    m_assigning = false;
+    announce(0, old, m_cache);
+}
+
+void PlainTextPane::fill(const QString &text)
+{
     const TextScan found = scan(text);
     if (!found.marked && !found.loneCr) {
         m_edit.setPlainText(text); // leaves the caret at 0
@@ -431,23 +519,24 @@ void PlainTextPane::setText(const QString &text)
         m_edit.setTextCursor(cursor);
         reindexAll();
     }
-    m_assigning = false;
-    announce(0, old, m_cache);
 }
 
 qsizetype PlainTextPane::selStart() const
 {
+    completeLoad();
     return toDoc(m_edit.textCursor().selectionStart());
 }
 
 qsizetype PlainTextPane::selLength() const
 {
+    completeLoad();
     const QTextCursor cursor = m_edit.textCursor();
     return toDoc(cursor.selectionEnd()) - toDoc(cursor.selectionStart());
 }
 
 void PlainTextPane::setSelStart(qsizetype offset)
 {
+    completeLoad();
     QTextCursor cursor = m_edit.textCursor();
     cursor.setPosition(toWidget(std::clamp<qsizetype>(offset, 0, length())));
     m_edit.setTextCursor(cursor);
@@ -455,6 +544,7 @@ void PlainTextPane::setSelStart(qsizetype offset)
 
 void PlainTextPane::setSelLength(qsizetype length)
 {
+    completeLoad();
     const qsizetype start = selStart();
     const qsizetype end = start + std::clamp<qsizetype>(length, 0, this->length() - start);
     QTextCursor cursor = m_edit.textCursor();
@@ -470,6 +560,7 @@ QString PlainTextPane::selText() const
 
 void PlainTextPane::setSelText(const QString &text)
 {
+    completeLoad();
     m_assigning = true;
     const qsizetype start = selStart();
     const qsizetype length = selLength();

@@ -4,7 +4,9 @@
 #include "app/SourcePane.h"
 
 #include <QPlainTextEdit>
+#include <QTimer>
 
+#include <memory>
 #include <vector>
 
 class QKeyEvent;
@@ -32,7 +34,9 @@ protected:
 // characters here and one there, and a lone LF one in both, its block remembering which it
 // stands for. A lone CR is shown as a visible mark (U+240D). The characters the widget would
 // take for a line break or a stand-in are kept as marked stand-ins, so every text comes
-// back exactly as it was put in.
+// back exactly as it was put in. A large text goes into the widget a piece at a time, between
+// the window's other events; until it is all in, the widget takes no edits of its own (keys
+// wait their turn), and any command that needs the widget first puts in the rest at once.
 class PlainTextPane : public SourcePane
 {
     Q_OBJECT
@@ -53,8 +57,20 @@ public:
 
     // The text's length, without building the text.
     qsizetype length() const;
+    // True while the widget does not yet hold the whole text.
+    bool loading() const { return m_loading; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Puts text into the empty widget whole, with the caret at 0.
+    void fill(const QString &text);
+    // Puts the next piece of the text into the widget.
+    void loadPiece();
+    // Puts in what is still to come at once, so the widget holds the whole text.
+    void completeLoad() const;
+    void endLoad();
     // CR LF line ends before the start of block number block.
     int crLfBefore(int block) const;
     qsizetype toDoc(int widgetPos) const;
@@ -84,4 +100,10 @@ private:
     std::vector<int> m_loneLfBlocks;
     // The widget's block count after the last change the pane followed.
     int m_blockCount = 1;
+    // A text going in a piece at a time: how much of m_cache the widget holds, and the
+    // keys pressed meanwhile, for the widget once it holds the whole text.
+    bool m_loading = false;
+    qsizetype m_loadedTo = 0;
+    QTimer m_loadTimer;
+    std::vector<std::unique_ptr<QEvent>> m_heldKeys;
 };

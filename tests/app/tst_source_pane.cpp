@@ -71,6 +71,8 @@ private slots:
     void everyCharacterSurvivesEditing_data();
     void everyCharacterSurvivesEditing();
     void everyLineEndIsALineOfTheWidget();
+    void aLargeTextGoesInAPieceAtATime_data();
+    void aLargeTextGoesInAPieceAtATime();
     void textFollowsRandomTyping();
 };
 
@@ -292,6 +294,73 @@ void SourcePaneTest::everyLineEndIsALineOfTheWidget()
     QTest::keyClick(&edit, Qt::Key_Return);
     QCOMPARE(pane.text(), QStringLiteral("onx\ny\r\nze\ntwo\r\nthree\r\nfour"));
     QCOMPARE(pane.selStart(), pane.text().indexOf(u'f'));
+}
+
+void SourcePaneTest::aLargeTextGoesInAPieceAtATime_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lineEnds"); // CR LFs and lone LFs: one widget block each
+    QString mixed;
+    int mixedEnds = 0;
+    while (mixed.size() < 2'200'000) { // just over two pieces
+        mixed += QStringLiteral("<p>caf\u00e9</p>\n<b>x</b>\r\na\rb\n\u2028z\r\n");
+        mixedEnds += 4;
+    }
+    QTest::newRow("lines of every kind") << mixed << mixedEnds;
+    QString emoji;
+    for (int i = 0; i < 1'100'001; ++i)
+        emoji += QStringLiteral("\U0001F600");
+    QTest::newRow("one line of surrogate pairs") << emoji << 0;
+    // Short lines with lone LFs, and a CR LF just where the first piece would end.
+    QString edge;
+    while (edge.size() < 2'200'000)
+        edge += QString(79, u'w') + u'\n';
+    edge[(1 << 20) - 1] = u'\r';
+    edge[1 << 20] = u'\n';
+    QTest::newRow("a CR LF at a piece's edge") << edge << int(edge.count(u'\n'));
+}
+
+void SourcePaneTest::aLargeTextGoesInAPieceAtATime()
+{
+    QFETCH(QString, text);
+    QFETCH(int, lineEnds);
+    SourceEdit edit;
+    PlainTextPane pane(edit);
+    edit.show();
+    QSignalSpy changes(&pane, &SourcePane::changed);
+    pane.setText(text);
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(pane.text(), text); // the text is whole at once; the widget fills behind it
+    QVERIFY(pane.loading());
+    QVERIFY(edit.document()->blockCount() <= lineEnds / 2 + 1 ||
+            edit.document()->characterCount() < text.size() / 2);
+
+    // Keys pressed meanwhile wait for the whole text, then act at the caret (at 0).
+    QTest::keyClicks(&edit, QStringLiteral("ab"));
+    QCOMPARE(pane.text(), text);
+    QTRY_VERIFY_WITH_TIMEOUT(!pane.loading(), 30000);
+    QCOMPARE(changes.size(), 3);
+    QCOMPARE(pane.text(), QStringLiteral("ab") + text);
+    QCOMPARE(edit.document()->blockCount(), lineEnds + 1);
+    QCOMPARE(pane.selStart(), 2);
+
+    // Offsets map across the whole widget, lone LFs and CR LFs alike.
+    const QString whole = pane.text();
+    for (const qsizetype at : {qsizetype(0), whole.size() / 3, whole.size() - 7}) {
+        pane.setSelStart(at);
+        pane.setSelLength(7);
+        QCOMPARE(pane.selText(), whole.mid(at, 7));
+    }
+
+    // A command that needs the widget while a text goes in puts the rest in at once.
+    pane.setText(text);
+    QVERIFY(pane.loading());
+    pane.setSelStart(text.size() - 5);
+    QVERIFY(!pane.loading());
+    pane.setSelLength(5);
+    QCOMPARE(pane.selText(), text.right(5));
+    pane.setSelText(QStringLiteral("end"));
+    QCOMPARE(pane.text(), text.chopped(5) + QStringLiteral("end"));
 }
 
 void SourcePaneTest::textFollowsRandomTyping()

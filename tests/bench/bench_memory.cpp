@@ -56,8 +56,9 @@ bool writePage(const QString &path, qsizetype bytes)
     return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
 
-// Opens path in the window and types keys in the middle and at the end; returns the
-// longest single step (the Open, or one key with what it started) in milliseconds.
+// Opens path in the window, lets it go into the pane, and types keys in the middle and at
+// the end; returns the longest time the window did not answer (the Open itself, one turn
+// of the event loop while the page goes in, or one key with what it started), in ms.
 double openAndType(frmMain &window, TestPlatform &fakes, const QString &path)
 {
     PlainTextPane &pane = window.txtWrite();
@@ -66,8 +67,12 @@ double openAndType(frmMain &window, TestPlatform &fakes, const QString &path)
     QElapsedTimer timer;
     timer.start();
     window.document().Open();
-    QCoreApplication::processEvents();
     double longest = timer.nsecsElapsed() / 1e6;
+    do {
+        timer.restart();
+        QCoreApplication::processEvents();
+        longest = std::max(longest, timer.nsecsElapsed() / 1e6);
+    } while (pane.loading());
     for (const bool middle : {true, false}) {
         pane.setSelStart(middle ? pane.length() / 2 : pane.length());
         for (int i = 0; i < 20; ++i) {
@@ -129,6 +134,6 @@ int main(int argc, char *argv[])
     if (!writePage(path, 5 * kPage))
         return 1;
     const double longest = openAndType(window, fakes, path);
-    std::printf("longest_step_50MB ms=%.1f (open, or one key typed)\n", longest);
+    std::printf("longest_step_50MB ms=%.1f (the Open, a turn of the event loop while it goes in, or a key)\n", longest);
     return 0;
 }

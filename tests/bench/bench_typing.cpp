@@ -69,6 +69,9 @@ void openPage(frmMain &window, TestPlatform &fakes, const QString &path)
     window.txtWrite().setText(QString()); // so Open asks nothing
     fakes.dialogs.paths = {path};
     window.document().Open();
+    // A large page goes into the pane a piece at a time: time it until it is all in.
+    while (window.txtWrite().loading())
+        QCoreApplication::processEvents();
 }
 
 // A figure whose name does not contain the first argument, when given, is left out.
