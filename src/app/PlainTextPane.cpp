@@ -221,7 +221,7 @@ bool PlainTextPane::eventFilter(QObject *watched, QEvent *event)
 void PlainTextPane::loadPiece()
 {
     m_assigning = true;
-    const qsizetype end = pieceEnd(m_cache, m_loadedTo);
+    const qsizetype end = pieceEnd(m_cache.whole(), m_loadedTo);
     QTextCursor cursor(m_edit.document());
     cursor.movePosition(QTextCursor::End);
     insertAt(cursor, m_cache.mid(m_loadedTo, end - m_loadedTo));
@@ -283,23 +283,24 @@ void PlainTextPane::followUserEdit(int position, int added)
     }
     // A change report that does not add up: read the text afresh and find what changed.
     reindexAll();
-    const QString old = m_cache;
-    m_cache = docText(0, widgetLength);
+    const QString old = m_cache.whole();
+    const QString now = docText(0, widgetLength);
+    m_cache.assign(now);
     qsizetype prefix = 0;
-    const qsizetype shorter = std::min(old.size(), m_cache.size());
-    while (prefix < shorter && old.at(prefix) == m_cache.at(prefix))
+    const qsizetype shorter = std::min(old.size(), now.size());
+    while (prefix < shorter && old.at(prefix) == now.at(prefix))
         ++prefix;
     qsizetype suffix = 0;
     while (suffix < shorter - prefix &&
-           old.at(old.size() - 1 - suffix) == m_cache.at(m_cache.size() - 1 - suffix))
+           old.at(old.size() - 1 - suffix) == now.at(now.size() - 1 - suffix))
         ++suffix;
     announce(prefix, old.mid(prefix, old.size() - prefix - suffix),
-             m_cache.mid(prefix, m_cache.size() - prefix - suffix));
+             now.mid(prefix, now.size() - prefix - suffix));
 }
 
 QString PlainTextPane::text() const
 {
-    return m_cache;
+    return m_cache.whole();
 }
 
 QString PlainTextPane::docText(int from, int to) const
@@ -473,8 +474,8 @@ void PlainTextPane::setText(const QString &text)
     const bool wasLoading = m_loading;
     m_loading = false; // a load under way gives way to the new text
     m_loadTimer.stop();
-    const QString old = m_cache;
-    m_cache = text;
+    const QString old = m_cache.whole();
+    m_cache.assign(text);
     const qsizetype first = pieceEnd(text, 0);
     fill(first == text.size() ? text : text.left(first));
     if (first < text.size()) {
@@ -486,7 +487,7 @@ void PlainTextPane::setText(const QString &text)
         endLoad();
     }
     m_assigning = false;
-    announce(0, old, m_cache);
+    announce(0, old, text);
 }
 
 void PlainTextPane::fill(const QString &text)

@@ -2,6 +2,7 @@
 
 #include "app/PaneAppearance.h"
 #include "app/SourcePane.h"
+#include "app/TextCache.h"
 
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -94,7 +95,7 @@ private:
     // Set once a marked stand-in may be in the document.
     bool m_mayHaveMarks = false;
     // The document text, kept in step with every change so reading it costs nothing.
-    QString m_cache;
+    TextCache m_cache;
     // The numbers of the blocks that follow a lone LF, ascending: with them, an offset in
     // the text maps to the widget and back without walking the lines.
     std::vector<int> m_loneLfBlocks;

@@ -71,6 +71,7 @@ private slots:
     void everyCharacterSurvivesEditing_data();
     void everyCharacterSurvivesEditing();
     void everyLineEndIsALineOfTheWidget();
+    void cacheFollowsRandomEdits();
     void aLargeTextGoesInAPieceAtATime_data();
     void aLargeTextGoesInAPieceAtATime();
     void textFollowsRandomTyping();
@@ -294,6 +295,34 @@ void SourcePaneTest::everyLineEndIsALineOfTheWidget()
     QTest::keyClick(&edit, Qt::Key_Return);
     QCOMPARE(pane.text(), QStringLiteral("onx\ny\r\nze\ntwo\r\nthree\r\nfour"));
     QCOMPARE(pane.selStart(), pane.text().indexOf(u'f'));
+}
+
+void SourcePaneTest::cacheFollowsRandomEdits()
+{
+    // Edits near each other and far apart, against a plain string, with reads of every kind
+    // of range (before, inside, after and across the edits not yet taken in) between them.
+    QRandomGenerator random(7);
+    QString model = QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyz").repeated(20);
+    TextCache cache;
+    cache.assign(model);
+    qsizetype at = 100;
+    for (int step = 0; step < 3000; ++step) {
+        if (random.bounded(10) == 0)
+            at = random.bounded(int(model.size()) + 1); // the caret moves elsewhere
+        const qsizetype removed = std::min<qsizetype>(random.bounded(3), model.size() - at);
+        const QString added = QString(random.bounded(3), QChar(u'A' + random.bounded(26)));
+        model.replace(at, removed, added);
+        cache.replace(at, removed, added);
+        at += added.size();
+        QCOMPARE(cache.size(), model.size());
+        const qsizetype from = random.bounded(int(model.size()) + 1);
+        const qsizetype length = random.bounded(int(model.size() - from) + 1);
+        QCOMPARE(cache.mid(from, std::min<qsizetype>(length, 30)),
+                 model.mid(from, std::min<qsizetype>(length, 30)));
+        if (step % 500 == 0)
+            QCOMPARE(cache.whole(), model);
+    }
+    QCOMPARE(cache.whole(), model);
 }
 
 void SourcePaneTest::aLargeTextGoesInAPieceAtATime_data()
