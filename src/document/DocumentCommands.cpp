@@ -1,12 +1,12 @@
 #include "document/DocumentCommands.h"
 
-#include "app/SourcePane.h"
 #include "document/BlankPage.h"
 #include "document/DocumentTexts.h"
 #include "document/PageFile.h"
 #include "platform/CommonDialog.h"
 #include "platform/CommonDialogs.h"
 #include "platform/Printer.h"
+#include "text/SourcePane.h"
 
 #include <QDir>
 #include <QFileInfo>

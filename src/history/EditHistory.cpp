@@ -1,7 +1,7 @@
 #include "history/EditHistory.h"
 
-#include "app/SourcePane.h"
 #include "history/HistoryTexts.h"
+#include "text/SourcePane.h"
 
 QString EditHistory::ModifyTypeName(EditKind kind)
 {

@@ -1,7 +1,7 @@
 #include "history/EditRecorder.h"
 
-#include "app/SourcePane.h"
 #include "history/EditHistory.h"
+#include "text/SourcePane.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 #include "TestFiles.h"
 #include "app/Centring.h"
 #include "app/InitialPage.h"
-#include "app/PreviewFile.h"
 #include "app/StartupSettings.h"
+#include "preview/PreviewFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -14,8 +14,8 @@ inline std::shared_ptr<clsUndo> record(const QString &add, const QString &del, q
     return r;
 }
 
-#include "app/BufferPane.h"
 #include "history/EditHistory.h"
+#include "text/BufferPane.h"
 
 // Brings history to undo records on the undo stack and redo on the redo stack, each an
 // empty record (undoing or redoing one changes no text), through its own operations. With

@@ -1,9 +1,9 @@
-#include "Records.h"
 #include "FakeBrowserView.h"
-#include "app/BufferPane.h"
-#include "app/LivePreview.h"
-#include "app/PreviewFile.h"
+#include "Records.h"
 #include "history/EditHistory.h"
+#include "preview/LivePreview.h"
+#include "preview/PreviewFile.h"
+#include "text/BufferPane.h"
 
 #include <QDir>
 #include <QFile>

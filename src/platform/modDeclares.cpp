@@ -1,4 +1,4 @@
-#include "app/modDeclares.h"
+#include "platform/modDeclares.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,10 +1,10 @@
-#include "app/LivePreview.h"
+#include "preview/LivePreview.h"
 
 #include "app/AppTexts.h"
-#include "app/PreviewFile.h"
-#include "app/PreviewWriter.h"
-#include "app/SourcePane.h"
 #include "platform/BrowserView.h"
+#include "preview/PreviewFile.h"
+#include "preview/PreviewWriter.h"
+#include "text/SourcePane.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/PaneAppearance.h"
-#include "app/SourcePane.h"
+#include "text/SourcePane.h"
+#include "widgets/PaneAppearance.h"
 
 #include <QPlainTextEdit>
 
