@@ -3,12 +3,12 @@
 #include "about/SysInfo.h"
 #include "about/frmAbout.h"
 #include "app/AppIcon.h"
-#include "app/AppTexts.h"
 #include "app/Centring.h"
 #include "app/FontColourCommands.h"
 #include "app/InitialPage.h"
 #include "app/PageDrops.h"
 #include "app/StartupSettings.h"
+#include "app/WindowTexts.h"
 #include "history/EditMenu.h"
 #include "history/EditRecorder.h"
 #include "history/HistoryControls.h"
@@ -19,6 +19,7 @@
 #include "platform/Twips.h"
 #include "platform/modDeclares.h"
 #include "preview/LivePreview.h"
+#include "text/AppTexts.h"
 #include "widgets/PlainTextPane.h"
 
 #include <QAction>
@@ -93,7 +94,7 @@ void frmMain::createCommands()
     m_preview->pageFile = [this] { return CmDialog.FileName; };
     connect(m_webBrowser, &PreviewWidget::externalLinkClicked, this, [this](const QUrl &url) {
         if (!m_platform.launcher.openUrl(url))
-            m_platform.messages.show(AppTexts::couldNotOpenLink(url.toDisplayString()),
+            m_platform.messages.show(WindowTexts::couldNotOpenLink(url.toDisplayString()),
                                      AppTexts::appTitle(), MessageBoxes::Buttons::Ok,
                                      MessageBoxes::Icon::Warning);
     });
@@ -152,10 +153,10 @@ void frmMain::buildControls()
     };
 
     // Controls the window never touches again keep no member: they carry their design names.
-    auto *Label1 = new QLabel(AppTexts::sourceCode(), central);
+    auto *Label1 = new QLabel(WindowTexts::sourceCode(), central);
     Label1->setObjectName(QStringLiteral("Label1"));
-    clear_html = new QPushButton(AppTexts::clearHtml(), central);
-    Insert_HTML = new QPushButton(AppTexts::insertHtmlTags(), central);
+    clear_html = new QPushButton(WindowTexts::clearHtml(), central);
+    Insert_HTML = new QPushButton(WindowTexts::insertHtmlTags(), central);
     auto *hyperlink = new QLabel(central);
     hyperlink->setObjectName(QStringLiteral("hyperlink"));
     hyperlink->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(AppTexts::productUrl()));
@@ -169,10 +170,10 @@ void frmMain::buildControls()
     m_txtWrite = new PlainTextPane(*m_txtWriteWidget);
     m_txtWrite->setText(initialPage());
 
-    auto *Label2 = new QLabel(AppTexts::htmlPreview(), central);
+    auto *Label2 = new QLabel(WindowTexts::htmlPreview(), central);
     Label2->setObjectName(QStringLiteral("Label2"));
-    update = new QPushButton(AppTexts::update(), central);
-    auto *Text1 = new QLineEdit(AppTexts::autoUpdate(), central);
+    update = new QPushButton(WindowTexts::update(), central);
+    auto *Text1 = new QLineEdit(WindowTexts::autoUpdate(), central);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setFrame(false);
     Text1->setTextMargins(0, 0, 0, 0);
@@ -182,8 +183,8 @@ void frmMain::buildControls()
         pal.setColor(QPalette::Base, pal.color(QPalette::Button));
         Text1->setPalette(pal);
     }
-    auto_update_on = new QRadioButton(AppTexts::on(), central);
-    auto_update_off = new QRadioButton(AppTexts::off(), central);
+    auto_update_on = new QRadioButton(WindowTexts::on(), central);
+    auto_update_off = new QRadioButton(WindowTexts::off(), central);
     auto *autoGroup = new QButtonGroup(this);
     autoGroup->addButton(auto_update_on);
     autoGroup->addButton(auto_update_off);
@@ -193,10 +194,10 @@ void frmMain::buildControls()
 
     cmdUndo = new QToolButton(central);
     cmdUndo->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    cmdUndo->setToolTip(AppTexts::undo());
+    cmdUndo->setToolTip(WindowTexts::undo());
     cmdRedo = new QToolButton(central);
     cmdRedo->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
-    cmdRedo->setToolTip(AppTexts::redo());
+    cmdRedo->setToolTip(WindowTexts::redo());
     cboUndo = new HistoryList(central);
     cboRedo = new HistoryList(central);
     for (QComboBox *list : {cboUndo, cboRedo})
@@ -239,7 +240,7 @@ void frmMain::createActions()
     // An action with its caption and shortcut, running slot of receiver when triggered.
     const auto command = [this](const char *caption, const QKeySequence &shortcut,
                                 const auto *receiver, auto slot) {
-        auto *action = new QAction(AppTexts::tr(caption), this);
+        auto *action = new QAction(WindowTexts::tr(caption), this);
         action->setShortcut(shortcut);
         connect(action, &QAction::triggered, receiver, slot);
         return action;
@@ -286,14 +287,14 @@ void frmMain::createActions()
 void frmMain::createMenus()
 {
     const Actions &a = m_actions;
-    QMenu *file = menuBar()->addMenu(AppTexts::tr("&File"));
+    QMenu *file = menuBar()->addMenu(WindowTexts::tr("&File"));
     file->addActions({a.newPage, a.open, a.save, a.saveAs});
     file->addSeparator();
     file->addAction(a.print);
     file->addSeparator();
     file->addAction(a.exit);
 
-    m_editMenu = menuBar()->addMenu(AppTexts::tr("&Edit"));
+    m_editMenu = menuBar()->addMenu(WindowTexts::tr("&Edit"));
     m_editMenu->addActions({a.undo, a.redo});
     m_editMenu->addSeparator();
     m_editMenu->addActions({a.cut, a.copy, a.paste});
@@ -302,12 +303,12 @@ void frmMain::createMenus()
     m_editMenu->addSeparator();
     m_editMenu->addAction(a.selectAll);
 
-    QMenu *special = menuBar()->addMenu(AppTexts::tr("&Special"));
+    QMenu *special = menuBar()->addMenu(WindowTexts::tr("&Special"));
     special->addAction(a.font);
-    QMenu *colour = special->addMenu(AppTexts::tr("&Colour"));
+    QMenu *colour = special->addMenu(WindowTexts::tr("&Colour"));
     colour->addActions({a.foreground, a.background});
 
-    menuBar()->addMenu(AppTexts::tr("H&elp"))->addAction(a.about);
+    menuBar()->addMenu(WindowTexts::tr("H&elp"))->addAction(a.about);
 
     // The source pane's context menu offers the window's edit commands.
     m_txtWriteWidget->setContextMenuPolicy(Qt::ActionsContextMenu);

@@ -1,7 +1,7 @@
 #include "preview/LivePreview.h"
 
-#include "app/AppTexts.h"
 #include "platform/BrowserView.h"
+#include "preview/LivePreviewTexts.h"
 #include "preview/PreviewFile.h"
 #include "preview/PreviewWriter.h"
 #include "text/SourcePane.h"
@@ -53,7 +53,7 @@ void LivePreview::written(bool ok, const QString &error, const QString &folder)
 {
     m_lastFailed = !ok;
     if (!ok) {
-        m_view.showNotice(AppTexts::previewNotWritten(error));
+        m_view.showNotice(LivePreviewTexts::previewNotWritten(error));
         return;
     }
     m_view.setPageFolder(folder);
