@@ -61,7 +61,7 @@ int main(int argc, char *argv[])
     pane.setSelStart(at);
     pane.setSelLength(original.size());
     pane.setSelText(replacement);
-    auto r = std::make_shared<clsUndo>();
+    auto r = std::make_shared<EditRecord>();
     r->sAddText = replacement;
     r->sDelText = original;
     r->lStart = at;

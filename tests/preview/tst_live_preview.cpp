@@ -186,7 +186,7 @@ void LivePreviewTest::clearStackEmptiesAnyStack()
     QFETCH(int, records);
     UndoStack stack;
     for (int i = 0; i < records; ++i)
-        stack.append(std::make_shared<clsUndo>());
+        stack.append(std::make_shared<EditRecord>());
     EditHistory::ClearStack(stack);
     QVERIFY(stack.isEmpty());
 }
