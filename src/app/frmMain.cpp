@@ -12,12 +12,12 @@
 #include "history/EditMenu.h"
 #include "history/EditRecorder.h"
 #include "history/HistoryControls.h"
+#include "platform/ComboDropWidth.h"
 #include "platform/Launcher.h"
 #include "platform/Platform.h"
 #include "platform/PreviewWidget.h"
 #include "platform/ProportionalLayout.h"
 #include "platform/Twips.h"
-#include "platform/modDeclares.h"
 #include "preview/LivePreview.h"
 #include "text/AppTexts.h"
 #include "widgets/PlainTextPane.h"
@@ -334,8 +334,8 @@ void frmMain::Form_Load()
     // load in a window already on screen makes the window system window be made anew.
     m_preview->finishWriting();
     QDir::setCurrent(QDir::homePath());
-    modDeclares::SetDroppedWidth(*cboUndo, 110);
-    modDeclares::SetDroppedWidth(*cboRedo, 110);
+    ComboDropWidth::SetDroppedWidth(*cboUndo, 110);
+    ComboDropWidth::SetDroppedWidth(*cboRedo, 110);
     txtUndoLimit->setText(StartupSettings::readUndoCountText(m_platform.settings));
     m_history.setUndoLimit(StartupSettings::undoLimitFromText(txtUndoLimit->text()));
 }
