@@ -238,9 +238,9 @@ void frmMain::buildControls()
 void frmMain::createActions()
 {
     // An action with its caption and shortcut, running slot of receiver when triggered.
-    const auto command = [this](const char *caption, const QKeySequence &shortcut,
+    const auto command = [this](const QString &caption, const QKeySequence &shortcut,
                                 const auto *receiver, auto slot) {
-        auto *action = new QAction(WindowTexts::tr(caption), this);
+        auto *action = new QAction(caption, this);
         action->setShortcut(shortcut);
         connect(action, &QAction::triggered, receiver, slot);
         return action;
@@ -248,23 +248,31 @@ void frmMain::createActions()
     const auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::ControlModifier | key); };
     Actions &a = m_actions;
 
-    a.newPage = command("&New", ctrl(Qt::Key_N), m_document, &DocumentCommands::New);
-    a.open = command("&Open", ctrl(Qt::Key_O), m_document, &DocumentCommands::Open);
-    a.save = command("&Save", ctrl(Qt::Key_S), m_document, &DocumentCommands::Save);
-    a.saveAs = command("Save &As", {}, m_document, &DocumentCommands::SaveAs);
-    a.print = command("P&rint", ctrl(Qt::Key_P), m_document, &DocumentCommands::Print);
-    a.exit = command("E&xit", {}, m_document, &DocumentCommands::Exit);
+    a.newPage =
+        command(WindowTexts::tr("&New"), ctrl(Qt::Key_N), m_document, &DocumentCommands::New);
+    a.open =
+        command(WindowTexts::tr("&Open"), ctrl(Qt::Key_O), m_document, &DocumentCommands::Open);
+    a.save =
+        command(WindowTexts::tr("&Save"), ctrl(Qt::Key_S), m_document, &DocumentCommands::Save);
+    a.saveAs = command(WindowTexts::tr("Save &As"), {}, m_document, &DocumentCommands::SaveAs);
+    a.print =
+        command(WindowTexts::tr("P&rint"), ctrl(Qt::Key_P), m_document, &DocumentCommands::Print);
+    a.exit = command(WindowTexts::tr("E&xit"), {}, m_document, &DocumentCommands::Exit);
 
-    a.undo = command("U&ndo", ctrl(Qt::Key_Z), this, [this] { m_history.Undo(*m_txtWrite); });
-    a.redo = command("R&edo", ctrl(Qt::Key_Y), this, [this] { m_history.Redo(*m_txtWrite); });
-    a.cut = command("C&ut", ctrl(Qt::Key_X), m_editCommands, &EditMenu::Cut);
-    a.copy = command("C&opy", ctrl(Qt::Key_C), m_editCommands, &EditMenu::Copy);
-    a.paste = command("P&aste", ctrl(Qt::Key_V), m_editCommands, &EditMenu::Paste);
-    a.find = command("Find", ctrl(Qt::Key_F), &m_findDlg, &FindDlg::show);
-    a.findNext =
-        command("Find Next", QKeySequence(Qt::Key_F3), m_editCommands, &EditMenu::FindNext);
-    a.replace = command("Replace", ctrl(Qt::Key_H), &m_findReplaceDlg, &FindReplaceDlg::show);
-    a.selectAll = command("Select All", ctrl(Qt::Key_A), m_editCommands, &EditMenu::SelectAll);
+    a.undo = command(WindowTexts::tr("U&ndo"), ctrl(Qt::Key_Z), this,
+                     [this] { m_history.Undo(*m_txtWrite); });
+    a.redo = command(WindowTexts::tr("R&edo"), ctrl(Qt::Key_Y), this,
+                     [this] { m_history.Redo(*m_txtWrite); });
+    a.cut = command(WindowTexts::tr("C&ut"), ctrl(Qt::Key_X), m_editCommands, &EditMenu::Cut);
+    a.copy = command(WindowTexts::tr("C&opy"), ctrl(Qt::Key_C), m_editCommands, &EditMenu::Copy);
+    a.paste = command(WindowTexts::tr("P&aste"), ctrl(Qt::Key_V), m_editCommands, &EditMenu::Paste);
+    a.find = command(WindowTexts::tr("Find"), ctrl(Qt::Key_F), &m_findDlg, &FindDlg::show);
+    a.findNext = command(WindowTexts::tr("Find Next"), QKeySequence(Qt::Key_F3), m_editCommands,
+                         &EditMenu::FindNext);
+    a.replace = command(WindowTexts::tr("Replace"), ctrl(Qt::Key_H), &m_findReplaceDlg,
+                        &FindReplaceDlg::show);
+    a.selectAll = command(WindowTexts::tr("Select All"), ctrl(Qt::Key_A), m_editCommands,
+                          &EditMenu::SelectAll);
     // The pane's other editing keys (Shift+Insert and the like) run the same commands.
     for (const auto &[item, key] :
          {std::pair{a.cut, QKeySequence::Cut}, std::pair{a.copy, QKeySequence::Copy},
@@ -277,11 +285,13 @@ void frmMain::createActions()
         item->setShortcuts(keys);
     }
 
-    a.font = command("&Font", {}, m_fontColour, &FontColourCommands::chooseFont);
-    a.foreground = command("&Foreground", {}, m_fontColour, &FontColourCommands::chooseForeground);
-    a.background = command("&Background", {}, m_fontColour, &FontColourCommands::chooseBackground);
+    a.font = command(WindowTexts::tr("&Font"), {}, m_fontColour, &FontColourCommands::chooseFont);
+    a.foreground = command(WindowTexts::tr("&Foreground"), {}, m_fontColour,
+                           &FontColourCommands::chooseForeground);
+    a.background = command(WindowTexts::tr("&Background"), {}, m_fontColour,
+                           &FontColourCommands::chooseBackground);
 
-    a.about = command("&About", {}, this, &frmMain::showAbout);
+    a.about = command(WindowTexts::tr("&About"), {}, this, &frmMain::showAbout);
 }
 
 void frmMain::createMenus()
