@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppTexts.h"
+#include "text/AppTexts.h"
 
 #include <QCoreApplication>
 #include <QString>

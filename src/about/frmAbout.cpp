@@ -2,7 +2,7 @@
 
 #include "about/AboutTexts.h"
 #include "about/SysInfo.h"
-#include "app/Twips.h"
+#include "platform/Twips.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "app/FontColourCommands.h"
 
-#include "app/PaneAppearance.h"
 #include "platform/CommonDialog.h"
 #include "platform/CommonDialogs.h"
+#include "widgets/PaneAppearance.h"
 
 FontColourCommands::FontColourCommands(CommonDialog &cmDialog, CommonDialogs &dialogs,
                                        PaneAppearance &pane, QObject *parent)

@@ -3,23 +3,24 @@
 #include "about/SysInfo.h"
 #include "about/frmAbout.h"
 #include "app/AppIcon.h"
-#include "app/AppTexts.h"
 #include "app/Centring.h"
 #include "app/FontColourCommands.h"
 #include "app/InitialPage.h"
-#include "app/LivePreview.h"
 #include "app/PageDrops.h"
-#include "app/PlainTextPane.h"
-#include "app/ProportionalLayout.h"
 #include "app/StartupSettings.h"
-#include "app/Twips.h"
-#include "app/modDeclares.h"
+#include "app/WindowTexts.h"
 #include "history/EditMenu.h"
 #include "history/EditRecorder.h"
 #include "history/HistoryControls.h"
+#include "platform/ComboDropWidth.h"
 #include "platform/Launcher.h"
 #include "platform/Platform.h"
 #include "platform/PreviewWidget.h"
+#include "platform/ProportionalLayout.h"
+#include "platform/Twips.h"
+#include "preview/LivePreview.h"
+#include "text/AppTexts.h"
+#include "widgets/PlainTextPane.h"
 
 #include <QAction>
 #include <QApplication>
@@ -93,7 +94,7 @@ void frmMain::createCommands()
     m_preview->pageFile = [this] { return CmDialog.FileName; };
     connect(m_webBrowser, &PreviewWidget::externalLinkClicked, this, [this](const QUrl &url) {
         if (!m_platform.launcher.openUrl(url))
-            m_platform.messages.show(AppTexts::couldNotOpenLink(url.toDisplayString()),
+            m_platform.messages.show(WindowTexts::couldNotOpenLink(url.toDisplayString()),
                                      AppTexts::appTitle(), MessageBoxes::Buttons::Ok,
                                      MessageBoxes::Icon::Warning);
     });
@@ -152,10 +153,10 @@ void frmMain::buildControls()
     };
 
     // Controls the window never touches again keep no member: they carry their design names.
-    auto *Label1 = new QLabel(AppTexts::sourceCode(), central);
+    auto *Label1 = new QLabel(WindowTexts::sourceCode(), central);
     Label1->setObjectName(QStringLiteral("Label1"));
-    clear_html = new QPushButton(AppTexts::clearHtml(), central);
-    Insert_HTML = new QPushButton(AppTexts::insertHtmlTags(), central);
+    clear_html = new QPushButton(WindowTexts::clearHtml(), central);
+    Insert_HTML = new QPushButton(WindowTexts::insertHtmlTags(), central);
     auto *hyperlink = new QLabel(central);
     hyperlink->setObjectName(QStringLiteral("hyperlink"));
     hyperlink->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(AppTexts::productUrl()));
@@ -169,10 +170,10 @@ void frmMain::buildControls()
     m_txtWrite = new PlainTextPane(*m_txtWriteWidget);
     m_txtWrite->setText(initialPage());
 
-    auto *Label2 = new QLabel(AppTexts::htmlPreview(), central);
+    auto *Label2 = new QLabel(WindowTexts::htmlPreview(), central);
     Label2->setObjectName(QStringLiteral("Label2"));
-    update = new QPushButton(AppTexts::update(), central);
-    auto *Text1 = new QLineEdit(AppTexts::autoUpdate(), central);
+    update = new QPushButton(WindowTexts::update(), central);
+    auto *Text1 = new QLineEdit(WindowTexts::autoUpdate(), central);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setFrame(false);
     Text1->setTextMargins(0, 0, 0, 0);
@@ -182,8 +183,8 @@ void frmMain::buildControls()
         pal.setColor(QPalette::Base, pal.color(QPalette::Button));
         Text1->setPalette(pal);
     }
-    auto_update_on = new QRadioButton(AppTexts::on(), central);
-    auto_update_off = new QRadioButton(AppTexts::off(), central);
+    auto_update_on = new QRadioButton(WindowTexts::on(), central);
+    auto_update_off = new QRadioButton(WindowTexts::off(), central);
     auto *autoGroup = new QButtonGroup(this);
     autoGroup->addButton(auto_update_on);
     autoGroup->addButton(auto_update_off);
@@ -193,10 +194,10 @@ void frmMain::buildControls()
 
     cmdUndo = new QToolButton(central);
     cmdUndo->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    cmdUndo->setToolTip(AppTexts::undo());
+    cmdUndo->setToolTip(WindowTexts::undo());
     cmdRedo = new QToolButton(central);
     cmdRedo->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
-    cmdRedo->setToolTip(AppTexts::redo());
+    cmdRedo->setToolTip(WindowTexts::redo());
     cboUndo = new HistoryList(central);
     cboRedo = new HistoryList(central);
     for (QComboBox *list : {cboUndo, cboRedo})
@@ -237,9 +238,9 @@ void frmMain::buildControls()
 void frmMain::createActions()
 {
     // An action with its caption and shortcut, running slot of receiver when triggered.
-    const auto command = [this](const char *caption, const QKeySequence &shortcut,
+    const auto command = [this](const QString &caption, const QKeySequence &shortcut,
                                 const auto *receiver, auto slot) {
-        auto *action = new QAction(AppTexts::tr(caption), this);
+        auto *action = new QAction(caption, this);
         action->setShortcut(shortcut);
         connect(action, &QAction::triggered, receiver, slot);
         return action;
@@ -247,23 +248,31 @@ void frmMain::createActions()
     const auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::ControlModifier | key); };
     Actions &a = m_actions;
 
-    a.newPage = command("&New", ctrl(Qt::Key_N), m_document, &DocumentCommands::New);
-    a.open = command("&Open", ctrl(Qt::Key_O), m_document, &DocumentCommands::Open);
-    a.save = command("&Save", ctrl(Qt::Key_S), m_document, &DocumentCommands::Save);
-    a.saveAs = command("Save &As", {}, m_document, &DocumentCommands::SaveAs);
-    a.print = command("P&rint", ctrl(Qt::Key_P), m_document, &DocumentCommands::Print);
-    a.exit = command("E&xit", {}, m_document, &DocumentCommands::Exit);
+    a.newPage =
+        command(WindowTexts::tr("&New"), ctrl(Qt::Key_N), m_document, &DocumentCommands::New);
+    a.open =
+        command(WindowTexts::tr("&Open"), ctrl(Qt::Key_O), m_document, &DocumentCommands::Open);
+    a.save =
+        command(WindowTexts::tr("&Save"), ctrl(Qt::Key_S), m_document, &DocumentCommands::Save);
+    a.saveAs = command(WindowTexts::tr("Save &As"), {}, m_document, &DocumentCommands::SaveAs);
+    a.print =
+        command(WindowTexts::tr("P&rint"), ctrl(Qt::Key_P), m_document, &DocumentCommands::Print);
+    a.exit = command(WindowTexts::tr("E&xit"), {}, m_document, &DocumentCommands::Exit);
 
-    a.undo = command("U&ndo", ctrl(Qt::Key_Z), this, [this] { m_history.Undo(*m_txtWrite); });
-    a.redo = command("R&edo", ctrl(Qt::Key_Y), this, [this] { m_history.Redo(*m_txtWrite); });
-    a.cut = command("C&ut", ctrl(Qt::Key_X), m_editCommands, &EditMenu::Cut);
-    a.copy = command("C&opy", ctrl(Qt::Key_C), m_editCommands, &EditMenu::Copy);
-    a.paste = command("P&aste", ctrl(Qt::Key_V), m_editCommands, &EditMenu::Paste);
-    a.find = command("Find", ctrl(Qt::Key_F), &m_findDlg, &FindDlg::show);
-    a.findNext =
-        command("Find Next", QKeySequence(Qt::Key_F3), m_editCommands, &EditMenu::FindNext);
-    a.replace = command("Replace", ctrl(Qt::Key_H), &m_findReplaceDlg, &FindReplaceDlg::show);
-    a.selectAll = command("Select All", ctrl(Qt::Key_A), m_editCommands, &EditMenu::SelectAll);
+    a.undo = command(WindowTexts::tr("U&ndo"), ctrl(Qt::Key_Z), this,
+                     [this] { m_history.Undo(*m_txtWrite); });
+    a.redo = command(WindowTexts::tr("R&edo"), ctrl(Qt::Key_Y), this,
+                     [this] { m_history.Redo(*m_txtWrite); });
+    a.cut = command(WindowTexts::tr("C&ut"), ctrl(Qt::Key_X), m_editCommands, &EditMenu::Cut);
+    a.copy = command(WindowTexts::tr("C&opy"), ctrl(Qt::Key_C), m_editCommands, &EditMenu::Copy);
+    a.paste = command(WindowTexts::tr("P&aste"), ctrl(Qt::Key_V), m_editCommands, &EditMenu::Paste);
+    a.find = command(WindowTexts::tr("Find"), ctrl(Qt::Key_F), &m_findDlg, &FindDlg::show);
+    a.findNext = command(WindowTexts::tr("Find Next"), QKeySequence(Qt::Key_F3), m_editCommands,
+                         &EditMenu::FindNext);
+    a.replace = command(WindowTexts::tr("Replace"), ctrl(Qt::Key_H), &m_findReplaceDlg,
+                        &FindReplaceDlg::show);
+    a.selectAll = command(WindowTexts::tr("Select All"), ctrl(Qt::Key_A), m_editCommands,
+                          &EditMenu::SelectAll);
     // The pane's other editing keys (Shift+Insert and the like) run the same commands.
     for (const auto &[item, key] :
          {std::pair{a.cut, QKeySequence::Cut}, std::pair{a.copy, QKeySequence::Copy},
@@ -276,24 +285,26 @@ void frmMain::createActions()
         item->setShortcuts(keys);
     }
 
-    a.font = command("&Font", {}, m_fontColour, &FontColourCommands::chooseFont);
-    a.foreground = command("&Foreground", {}, m_fontColour, &FontColourCommands::chooseForeground);
-    a.background = command("&Background", {}, m_fontColour, &FontColourCommands::chooseBackground);
+    a.font = command(WindowTexts::tr("&Font"), {}, m_fontColour, &FontColourCommands::chooseFont);
+    a.foreground = command(WindowTexts::tr("&Foreground"), {}, m_fontColour,
+                           &FontColourCommands::chooseForeground);
+    a.background = command(WindowTexts::tr("&Background"), {}, m_fontColour,
+                           &FontColourCommands::chooseBackground);
 
-    a.about = command("&About", {}, this, &frmMain::showAbout);
+    a.about = command(WindowTexts::tr("&About"), {}, this, &frmMain::showAbout);
 }
 
 void frmMain::createMenus()
 {
     const Actions &a = m_actions;
-    QMenu *file = menuBar()->addMenu(AppTexts::tr("&File"));
+    QMenu *file = menuBar()->addMenu(WindowTexts::tr("&File"));
     file->addActions({a.newPage, a.open, a.save, a.saveAs});
     file->addSeparator();
     file->addAction(a.print);
     file->addSeparator();
     file->addAction(a.exit);
 
-    m_editMenu = menuBar()->addMenu(AppTexts::tr("&Edit"));
+    m_editMenu = menuBar()->addMenu(WindowTexts::tr("&Edit"));
     m_editMenu->addActions({a.undo, a.redo});
     m_editMenu->addSeparator();
     m_editMenu->addActions({a.cut, a.copy, a.paste});
@@ -302,12 +313,12 @@ void frmMain::createMenus()
     m_editMenu->addSeparator();
     m_editMenu->addAction(a.selectAll);
 
-    QMenu *special = menuBar()->addMenu(AppTexts::tr("&Special"));
+    QMenu *special = menuBar()->addMenu(WindowTexts::tr("&Special"));
     special->addAction(a.font);
-    QMenu *colour = special->addMenu(AppTexts::tr("&Colour"));
+    QMenu *colour = special->addMenu(WindowTexts::tr("&Colour"));
     colour->addActions({a.foreground, a.background});
 
-    menuBar()->addMenu(AppTexts::tr("H&elp"))->addAction(a.about);
+    menuBar()->addMenu(WindowTexts::tr("H&elp"))->addAction(a.about);
 
     // The source pane's context menu offers the window's edit commands.
     m_txtWriteWidget->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -333,8 +344,8 @@ void frmMain::Form_Load()
     // load in a window already on screen makes the window system window be made anew.
     m_preview->finishWriting();
     QDir::setCurrent(QDir::homePath());
-    modDeclares::SetDroppedWidth(*cboUndo, 110);
-    modDeclares::SetDroppedWidth(*cboRedo, 110);
+    ComboDropWidth::SetDroppedWidth(*cboUndo, 110);
+    ComboDropWidth::SetDroppedWidth(*cboRedo, 110);
     txtUndoLimit->setText(StartupSettings::readUndoCountText(m_platform.settings));
     m_history.setUndoLimit(StartupSettings::undoLimitFromText(txtUndoLimit->text()));
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "about/frmAbout.h"
-#include "app/PreviewFile.h"
 #include "document/DocumentCommands.h"
 #include "history/EditHistory.h"
 #include "platform/CommonDialog.h"
+#include "preview/PreviewFile.h"
 #include "search/FindDlg.h"
 #include "search/FindReplaceDlg.h"
 

@@ -1,12 +1,12 @@
 #include "document/DocumentCommands.h"
 
-#include "app/SourcePane.h"
 #include "document/BlankPage.h"
 #include "document/DocumentTexts.h"
 #include "document/PageFile.h"
 #include "platform/CommonDialog.h"
 #include "platform/CommonDialogs.h"
 #include "platform/Printer.h"
+#include "text/SourcePane.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -142,11 +142,11 @@ void DocumentCommands::SaveCurrentFile(const QString &initDir)
     WriteTextFile(m_cd.FileName);
 }
 
-DocumentCommands::Answer DocumentCommands::PromptToSave(const QString &sQuestion,
+DocumentCommands::Answer DocumentCommands::PromptToSave(const QString &question,
                                                         const QString &initDir)
 {
     const Answer answer =
-        m_messages.show(sQuestion, DocumentTexts::saveYourFile(), Buttons::YesNoCancel, Icon::None);
+        m_messages.show(question, DocumentTexts::saveYourFile(), Buttons::YesNoCancel, Icon::None);
     if (answer == Answer::Yes)
         SaveCurrentFile(initDir);
     else if (answer == Answer::Cancel)

@@ -56,7 +56,7 @@ public:
     void AskSavePath(const QString &initDir);
     void AskOpenPath();
     void SaveCurrentFile(const QString &initDir);
-    Answer PromptToSave(const QString &sQuestion, const QString &initDir);
+    Answer PromptToSave(const QString &question, const QString &initDir);
 
 signals:
     void codePageChanged(CodePage codePage);

@@ -1,7 +1,7 @@
 #include "history/EditHistory.h"
 
-#include "app/SourcePane.h"
 #include "history/HistoryTexts.h"
+#include "text/SourcePane.h"
 
 QString EditHistory::ModifyTypeName(EditKind kind)
 {
@@ -22,7 +22,7 @@ QString EditHistory::ModifyTypeName(EditKind kind)
     return QString(); // a kind no record is filed under
 }
 
-void EditHistory::PushUndo(const std::shared_ptr<clsUndo> &record)
+void EditHistory::PushUndo(const std::shared_ptr<EditRecord> &record)
 {
     if (lUndoLimit < 1)
         return;
@@ -59,7 +59,7 @@ void EditHistory::Undo(SourcePane &pane)
 {
     if (colUndo.isEmpty())
         return;
-    const std::shared_ptr<clsUndo> record = colUndo.last();
+    const std::shared_ptr<EditRecord> record = colUndo.last();
     colRedo.append(record);
     colUndo.removeLast();
     apply(pane, record->lStart, record->sAddText, record->sDelText, record->identityBefore);
@@ -72,7 +72,7 @@ void EditHistory::Redo(SourcePane &pane)
     bRedoApplied = false;
     if (colRedo.isEmpty())
         return;
-    const std::shared_ptr<clsUndo> record = colRedo.last();
+    const std::shared_ptr<EditRecord> record = colRedo.last();
     colUndo.append(record);
     colRedo.removeLast();
     apply(pane, record->lStart, record->sDelText, record->sAddText, record->identityAfter);

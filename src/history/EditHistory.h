@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/clsUndo.h"
+#include "history/EditRecord.h"
 
 #include <QObject>
 #include <QString>
@@ -29,7 +29,7 @@ public:
 
     // Adds a record under the limit rule: item 1 goes only when the count equals the limit.
     // A limit below 1 keeps no history at all.
-    void PushUndo(const std::shared_ptr<clsUndo> &record);
+    void PushUndo(const std::shared_ptr<EditRecord> &record);
     // A new edit makes the undone ones meaningless: a redo would no longer fit the text.
     void clearRedo();
     void Undo(SourcePane &pane);

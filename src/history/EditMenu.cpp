@@ -1,9 +1,9 @@
 #include "history/EditMenu.h"
 
-#include "app/SourcePane.h"
 #include "history/HistoryTexts.h"
 #include "platform/Clipboard.h"
 #include "platform/MessageBoxes.h"
+#include "text/SourcePane.h"
 
 namespace {
 

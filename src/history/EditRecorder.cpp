@@ -1,7 +1,7 @@
 #include "history/EditRecorder.h"
 
-#include "app/SourcePane.h"
 #include "history/EditHistory.h"
+#include "text/SourcePane.h"
 
 #include <utility>
 
@@ -44,7 +44,7 @@ void EditRecorder::onEdited(qsizetype start, const QString &removed, const QStri
     m_history.clearRedo();
 
     const bool typing = kind == EditKind::Typed;
-    const std::shared_ptr<clsUndo> top =
+    const std::shared_ptr<EditRecord> top =
         m_history.undoStack().isEmpty() ? nullptr : m_history.undoStack().last();
     if (typing && top && top == m_open.lock()) {
         const bool breaks = hasLineBreak(added) || hasLineBreak(removed);
@@ -68,7 +68,7 @@ void EditRecorder::onEdited(qsizetype start, const QString &removed, const QStri
         }
     }
 
-    auto record = std::make_shared<clsUndo>();
+    auto record = std::make_shared<EditRecord>();
     record->sAddText = added;
     record->sDelText = removed;
     record->lStart = start;

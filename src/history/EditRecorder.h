@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/EditKind.h"
+#include "text/EditKind.h"
 
 #include <QObject>
 #include <QString>
@@ -10,7 +10,7 @@
 
 class EditHistory;
 class SourcePane;
-struct clsUndo;
+struct EditRecord;
 
 // Turns every change of the document text into edit records. Characters typed one after
 // another merge into one "Add Text" (or into the "Replace Text" of typing over a
@@ -36,7 +36,7 @@ private:
     EditHistory &m_history;
     bool m_enabled = true;
     // The record that typing may still grow, while it is the top of the undo stack.
-    std::weak_ptr<clsUndo> m_open;
+    std::weak_ptr<EditRecord> m_open;
     QVariant m_nextBefore;
     QVariant m_nextAfter;
 };

@@ -1,8 +1,8 @@
 #include "search/FindReplaceDlg.h"
 
-#include "app/SourcePane.h"
 #include "search/SearchTexts.h"
 #include "search/SearchWindow.h"
+#include "text/SourcePane.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

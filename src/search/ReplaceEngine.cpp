@@ -1,6 +1,6 @@
 #include "search/ReplaceEngine.h"
 
-#include "app/SourcePane.h"
+#include "text/SourcePane.h"
 
 void ReplaceEngine::resetBoxes()
 {

@@ -1,9 +1,9 @@
 #include "search/SearchDialog.h"
 
-#include "app/SourcePane.h"
 #include "platform/MessageBoxes.h"
 #include "search/SearchTexts.h"
 #include "search/SearchWindow.h"
+#include "text/SourcePane.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/SourcePane.h"
 #include "search/SearchEngine.h"
 #include "search/SearchWindow.h"
+#include "text/SourcePane.h"
 
 #include <QObject>
 #include <QPointer>

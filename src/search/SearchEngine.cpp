@@ -1,7 +1,7 @@
 #include "search/SearchEngine.h"
 
-#include "app/SourcePane.h"
 #include "search/TextSearch.h"
+#include "text/SourcePane.h"
 
 void SearchEngine::resetBoxes()
 {

@@ -1,6 +1,6 @@
 #include "search/SearchWindow.h"
 
-#include "app/Twips.h"
+#include "platform/Twips.h"
 
 #include <QCloseEvent>
 #include <QEvent>

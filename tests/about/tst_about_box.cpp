@@ -1,8 +1,8 @@
 #include "TestWindow.h"
 #include "about/frmAbout.h"
-#include "app/LivePreview.h"
-#include "app/PlainTextPane.h"
 #include "app/frmMain.h"
+#include "preview/LivePreview.h"
+#include "widgets/PlainTextPane.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "FakeCommonDialogs.h"
 #include "app/FontColourCommands.h"
-#include "app/PaneAppearance.h"
 #include "platform/CommonDialog.h"
+#include "widgets/PaneAppearance.h"
 
 #include <QTest>
 

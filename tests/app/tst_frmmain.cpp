@@ -1,11 +1,11 @@
 #include "TestPlatform.h"
 #include "TestWindow.h"
 #include "app/InitialPage.h"
-#include "app/LivePreview.h"
-#include "app/PlainTextPane.h"
 #include "app/frmMain.h"
 #include "history/HistoryControls.h"
 #include "platform/Platform.h"
+#include "preview/LivePreview.h"
+#include "widgets/PlainTextPane.h"
 
 #include <QAbstractItemView>
 #include <QAction>

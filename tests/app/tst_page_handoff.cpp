@@ -1,6 +1,6 @@
 #include "TestWindow.h"
 #include "app/InitialPage.h"
-#include "app/PlainTextPane.h"
+#include "widgets/PlainTextPane.h"
 
 #include <QApplication>
 #include <QDropEvent>

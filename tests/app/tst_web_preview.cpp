@@ -1,10 +1,10 @@
 #include "TestFiles.h"
 #include "TestPlatform.h"
-#include "app/LivePreview.h"
-#include "app/PlainTextPane.h"
 #include "app/frmMain.h"
 #include "platform/Platform.h"
 #include "platform/WebEnginePreview.h"
+#include "preview/LivePreview.h"
+#include "widgets/PlainTextPane.h"
 
 #include <QAction>
 #include <QApplication>

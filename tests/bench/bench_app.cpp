@@ -1,11 +1,11 @@
 // Benchmarks of the editor window: typing with Auto Update on, start-up, and a large page.
 #include "BenchUtil.h"
 #include "TestPlatform.h"
-#include "app/LivePreview.h"
-#include "app/PlainTextPane.h"
 #include "app/frmMain.h"
 #include "platform/Platform.h"
 #include "platform/WebEnginePreview.h"
+#include "preview/LivePreview.h"
+#include "widgets/PlainTextPane.h"
 
 #include <QApplication>
 #include <QFile>

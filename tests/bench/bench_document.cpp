@@ -1,9 +1,9 @@
 // Benchmarks of page files: reading, writing and opening a 10 MB page.
 #include "BenchUtil.h"
 #include "TestPlatform.h"
-#include "app/PlainTextPane.h"
 #include "app/frmMain.h"
 #include "document/PageFile.h"
+#include "widgets/PlainTextPane.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,10 +1,10 @@
 // Benchmarks of the edit history: typing with recording on, and Undo and Redo in a large page.
 #include "BenchUtil.h"
 #include "TestPlatform.h"
-#include "app/PlainTextPane.h"
 #include "app/frmMain.h"
 #include "history/EditHistory.h"
 #include "history/EditRecorder.h"
+#include "widgets/PlainTextPane.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -61,7 +61,7 @@ int main(int argc, char *argv[])
     pane.setSelStart(at);
     pane.setSelLength(original.size());
     pane.setSelText(replacement);
-    auto r = std::make_shared<clsUndo>();
+    auto r = std::make_shared<EditRecord>();
     r->sAddText = replacement;
     r->sDelText = original;
     r->lStart = at;

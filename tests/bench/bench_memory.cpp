@@ -2,8 +2,8 @@
 // while a 50 MB page opens and takes typing. Its own process, so the peak is this page's.
 #include "BenchUtil.h"
 #include "TestPlatform.h"
-#include "app/PlainTextPane.h"
 #include "app/frmMain.h"
+#include "widgets/PlainTextPane.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

@@ -1,8 +1,8 @@
 // Benchmarks of the search engine against plain searches and copies of the same data.
 #include "BenchUtil.h"
-#include "app/BufferPane.h"
 #include "search/SearchEngine.h"
 #include "search/TextSearch.h"
+#include "text/BufferPane.h"
 
 #include <QCoreApplication>
 

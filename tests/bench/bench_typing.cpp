@@ -2,8 +2,8 @@
 // browser view), against a bare QPlainTextEdit that holds the same text in real lines.
 #include "BenchUtil.h"
 #include "TestPlatform.h"
-#include "app/PlainTextPane.h"
 #include "app/frmMain.h"
+#include "widgets/PlainTextPane.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "TestFiles.h"
 #include "FakeCommonDialogs.h"
 #include "FakeMessageBoxes.h"
 #include "FakePrinter.h"
-#include "app/BufferPane.h"
+#include "TestFiles.h"
 #include "document/BlankPage.h"
 #include "document/DocumentCommands.h"
 #include "platform/CommonDialog.h"
+#include "text/BufferPane.h"
 
 #include <QDir>
 #include <QFile>

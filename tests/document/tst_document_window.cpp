@@ -1,12 +1,12 @@
 #include "OnModal.h"
 #include "SmallDisk.h"
 #include "TestWindow.h"
-#include "app/LivePreview.h"
-#include "app/PlainTextPane.h"
 #include "app/frmMain.h"
 #include "document/BlankPage.h"
 #include "platform/QtCommonDialogs.h"
 #include "platform/QtPrinter.h"
+#include "preview/LivePreview.h"
+#include "widgets/PlainTextPane.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,12 +2,12 @@
 #include "FakeClipboard.h"
 #include "FakeMessageBoxes.h"
 #include "Records.h"
-#include "app/BufferPane.h"
-#include "app/LivePreview.h"
-#include "app/PreviewFile.h"
 #include "history/EditHistory.h"
 #include "history/EditMenu.h"
 #include "history/EditRecorder.h"
+#include "preview/LivePreview.h"
+#include "preview/PreviewFile.h"
+#include "text/BufferPane.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>

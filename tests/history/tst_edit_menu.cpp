@@ -1,7 +1,7 @@
 #include "FakeClipboard.h"
 #include "FakeMessageBoxes.h"
-#include "app/BufferPane.h"
 #include "history/EditMenu.h"
+#include "text/BufferPane.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,9 +1,9 @@
 #include "EditingWindow.h"
 #include "Records.h"
-#include "app/PlainTextPane.h"
 #include "app/frmMain.h"
 #include "history/EditHistory.h"
 #include "history/HistoryControls.h"
+#include "widgets/PlainTextPane.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -122,7 +122,7 @@ QString shown(const Page &page)
 
 // The page an edit record would give, applied to the text; empty with a reason when the
 // record does not fit the text.
-Page applied(const Page &current, const clsUndo &r, bool undo, QString *error)
+Page applied(const Page &current, const EditRecord &r, bool undo, QString *error)
 {
     const QString &now = undo ? r.sAddText : r.sDelText;
     const QString &then = undo ? r.sDelText : r.sAddText;

@@ -1,7 +1,7 @@
 #include "TestWindow.h"
-#include "app/PlainTextPane.h"
 #include "app/frmMain.h"
 #include "platform/Platform.h"
+#include "widgets/PlainTextPane.h"
 
 #include <QAction>
 #include <QCheckBox>

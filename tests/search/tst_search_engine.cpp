@@ -1,7 +1,7 @@
-#include "app/BufferPane.h"
 #include "search/ReplaceEngine.h"
 #include "search/SearchEngine.h"
 #include "search/TextSearch.h"
+#include "text/BufferPane.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TestWindow.h"
-#include "app/PlainTextPane.h"
+#include "widgets/PlainTextPane.h"
 
 // The main window over the fakes, shown and active with the focus in the source pane; the
 // page is the test's and the history starts empty, so keys typed into the pane act as a

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "history/clsUndo.h"
+#include "history/EditRecord.h"
 
 // An edit record with its four fields.
-inline std::shared_ptr<clsUndo> record(const QString &add, const QString &del, qsizetype start,
+inline std::shared_ptr<EditRecord> record(const QString &add, const QString &del, qsizetype start,
                                        EditKind kind)
 {
-    auto r = std::make_shared<clsUndo>();
+    auto r = std::make_shared<EditRecord>();
     r->sAddText = add;
     r->sDelText = del;
     r->lStart = start;
@@ -14,8 +14,8 @@ inline std::shared_ptr<clsUndo> record(const QString &add, const QString &del, q
     return r;
 }
 
-#include "app/BufferPane.h"
 #include "history/EditHistory.h"
+#include "text/BufferPane.h"
 
 // Brings history to undo records on the undo stack and redo on the redo stack, each an
 // empty record (undoing or redoing one changes no text), through its own operations. With
@@ -25,7 +25,7 @@ inline void arrangeHistory(EditHistory &history, int undo, int redo, bool redoAp
     BufferPane scratch;
     history.ClearHistory();
     for (int i = 0; i < undo + redo; ++i)
-        history.PushUndo(std::make_shared<clsUndo>());
+        history.PushUndo(std::make_shared<EditRecord>());
     for (int i = 0; i < redo + (redoApplied ? 1 : 0); ++i)
         history.Undo(scratch);
     if (redoApplied)

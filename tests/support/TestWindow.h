@@ -2,8 +2,8 @@
 
 #include "TestFiles.h"
 #include "TestPlatform.h"
-#include "app/LivePreview.h"
 #include "app/frmMain.h"
+#include "preview/LivePreview.h"
 
 #include <QFile>
 #include <QTemporaryDir>

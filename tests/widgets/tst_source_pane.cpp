@@ -1,5 +1,5 @@
-#include "app/BufferPane.h"
-#include "app/PlainTextPane.h"
+#include "text/BufferPane.h"
+#include "widgets/PlainTextPane.h"
 
 #include <QApplication>
 #include <QClipboard>

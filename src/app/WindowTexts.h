@@ -1,23 +1,16 @@
 #pragma once
 
+#include "text/AppTexts.h"
+
 #include <QCoreApplication>
 #include <QString>
 
 // Every text of the editor window that the user sees.
-class AppTexts
+class WindowTexts
 {
-    Q_DECLARE_TR_FUNCTIONS(AppTexts)
+    Q_DECLARE_TR_FUNCTIONS(WindowTexts)
 
 public:
-    static QString appTitle()
-    {
-        return QStringLiteral("Larkspire");
-    }
-    static QString productUrl()
-    {
-        return QStringLiteral("https://larkspire.example.org/");
-    }
-
     static QString sourceCode()
     {
         return tr("Source Code");
@@ -58,13 +51,9 @@ public:
     {
         return tr("Redo");
     }
-    static QString previewNotWritten(const QString &reason)
-    {
-        return tr("The preview could not be updated: %1").arg(reason);
-    }
     static QString couldNotOpenLink(const QString &url)
     {
         return tr("%1 could not open %2: the desktop has no program for it (xdg-open).")
-            .arg(appTitle(), url);
+            .arg(AppTexts::appTitle(), url);
     }
 };

@@ -1,4 +1,4 @@
-#include "app/ProportionalLayout.h"
+#include "platform/ProportionalLayout.h"
 
 #include <QWidget>
 #include <QWidgetItem>

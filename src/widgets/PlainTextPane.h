@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/PaneAppearance.h"
-#include "app/SourcePane.h"
-#include "app/TextCache.h"
+#include "text/SourcePane.h"
+#include "text/TextCache.h"
+#include "widgets/PaneAppearance.h"
 
 #include <QPlainTextEdit>
 #include <QTimer>

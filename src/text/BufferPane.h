@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SourcePane.h"
+#include "text/SourcePane.h"
 
 // An in-memory source pane: the contract without a widget, for logic and tests.
 class BufferPane : public SourcePane

@@ -1,4 +1,4 @@
-#include "app/BufferPane.h"
+#include "text/BufferPane.h"
 
 #include <algorithm>
 

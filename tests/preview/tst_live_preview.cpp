@@ -1,9 +1,9 @@
-#include "Records.h"
 #include "FakeBrowserView.h"
-#include "app/BufferPane.h"
-#include "app/LivePreview.h"
-#include "app/PreviewFile.h"
+#include "Records.h"
 #include "history/EditHistory.h"
+#include "preview/LivePreview.h"
+#include "preview/PreviewFile.h"
+#include "text/BufferPane.h"
 
 #include <QDir>
 #include <QFile>
@@ -186,7 +186,7 @@ void LivePreviewTest::clearStackEmptiesAnyStack()
     QFETCH(int, records);
     UndoStack stack;
     for (int i = 0; i < records; ++i)
-        stack.append(std::make_shared<clsUndo>());
+        stack.append(std::make_shared<EditRecord>());
     EditHistory::ClearStack(stack);
     QVERIFY(stack.isEmpty());
 }

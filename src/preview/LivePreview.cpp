@@ -1,10 +1,10 @@
-#include "app/LivePreview.h"
+#include "preview/LivePreview.h"
 
-#include "app/AppTexts.h"
-#include "app/PreviewFile.h"
-#include "app/PreviewWriter.h"
-#include "app/SourcePane.h"
 #include "platform/BrowserView.h"
+#include "preview/LivePreviewTexts.h"
+#include "preview/PreviewFile.h"
+#include "preview/PreviewWriter.h"
+#include "text/SourcePane.h"
 
 #include <QFileInfo>
 
@@ -69,7 +69,7 @@ void LivePreview::written(bool ok, const QString &error, const QString &folder)
 {
     m_lastFailed = !ok;
     if (!ok) {
-        m_view.showNotice(AppTexts::previewNotWritten(error));
+        m_view.showNotice(LivePreviewTexts::previewNotWritten(error));
         return;
     }
     m_view.setPageFolder(folder);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/EditKind.h"
+#include "text/EditKind.h"
 
 #include <QList>
 #include <QString>
@@ -9,7 +9,7 @@
 #include <memory>
 
 // One edit: after it the text holds sAddText at lStart; before it, sDelText stood there.
-struct clsUndo
+struct EditRecord
 {
     QString sAddText;
     QString sDelText;
@@ -20,7 +20,9 @@ struct clsUndo
     QVariant identityBefore;
     QVariant identityAfter;
 };
+// The edit record's name in the design, so a reader who knows it finds this type.
+using clsUndo = EditRecord;
 
 // A history stack; the last item is the top. Records are shared, so moving one between
 // stacks moves the same object.
-using UndoStack = QList<std::shared_ptr<clsUndo>>;
+using UndoStack = QList<std::shared_ptr<EditRecord>>;

@@ -1,9 +1,9 @@
-#include "app/modDeclares.h"
+#include "platform/ComboDropWidth.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 
-namespace modDeclares {
+namespace ComboDropWidth {
 
 bool SetDroppedWidth(QComboBox &list, int width)
 {
@@ -11,4 +11,4 @@ bool SetDroppedWidth(QComboBox &list, int width)
     return list.view()->minimumWidth() == width;
 }
 
-} // namespace modDeclares
+} // namespace ComboDropWidth

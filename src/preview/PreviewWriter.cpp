@@ -1,6 +1,6 @@
-#include "app/PreviewWriter.h"
+#include "preview/PreviewWriter.h"
 
-#include "app/PreviewFile.h"
+#include "preview/PreviewFile.h"
 
 #include <algorithm>
 

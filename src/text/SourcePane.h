@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/EditKind.h"
+#include "text/EditKind.h"
 
 #include <QObject>
 #include <QString>

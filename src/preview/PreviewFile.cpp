@@ -1,4 +1,4 @@
-#include "app/PreviewFile.h"
+#include "preview/PreviewFile.h"
 
 #include <QDir>
 #include <QFile>

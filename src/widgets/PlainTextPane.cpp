@@ -1,4 +1,4 @@
-#include "app/PlainTextPane.h"
+#include "widgets/PlainTextPane.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
