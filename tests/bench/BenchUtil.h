@@ -33,12 +33,15 @@ template <typename Fn> double medianMs(int reps, Fn fn)
 
 // Medians of ours and floor, timed in turns so that both run under the same background
 // load (a browser engine still rendering, say).
-template <typename Ours, typename Floor>
-std::pair<double, double> interleavedMs(int reps, Ours ours, Floor floor)
+// between, untimed, runs after each of ours: to let work ours left behind finish first.
+template <typename Ours, typename Floor, typename Between = void (*)()>
+std::pair<double, double> interleavedMs(int reps, Ours ours, Floor floor,
+                                        Between between = [] {})
 {
     std::vector<double> a, b;
     for (int i = 0; i < reps; ++i) {
         a.push_back(medianMs(1, ours));
+        between();
         b.push_back(medianMs(1, floor));
     }
     std::sort(a.begin(), a.end());

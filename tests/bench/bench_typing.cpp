@@ -3,6 +3,7 @@
 #include "BenchUtil.h"
 #include "TestPlatform.h"
 #include "app/frmMain.h"
+#include "preview/LivePreview.h"
 #include "widgets/PlainTextPane.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+
+#include <ctime>
 
 namespace {
 
@@ -31,6 +34,13 @@ QString rawRead(const QString &path)
         return {};
     QStringDecoder utf8(QStringDecoder::Utf8);
     return utf8.decode(f.readAll());
+}
+
+double cpuMs(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 // Types the keys into widget one at a time, letting the window handle what each key
@@ -96,10 +106,44 @@ void typing(const char *name, const QString &page, bool autoUpdate, frmMain &win
     bare.resize(window.txtWrite().widget().size());
     bare.show();
     bare.setPlainText(page);
+    // The preview file is written on a thread of its own: its work is not the window's
+    // time, but it is the editor's CPU, so it is let finish before the floor's turn and its
+    // CPU is printed beside the ratio.
+    double backgroundMs = 0;
+    double windowCpuMs = 0;
+    double floorCpuMs = 0;
+    double processAtStart = 0;
+    double threadAtStart = 0;
     const auto [ours, floor] = bench::interleavedMs(
-        5, [&] { typeIntoWindow(window); }, [&] { typeIntoBare(bare); });
+        5,
+        [&] {
+            processAtStart = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+            threadAtStart = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+            typeIntoWindow(window);
+        },
+        [&] {
+            const double thread = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+            typeIntoBare(bare);
+            floorCpuMs += cpuMs(CLOCK_THREAD_CPUTIME_ID) - thread;
+        },
+        [&] {
+            window.preview().finishWriting();
+            const double windowCpu = cpuMs(CLOCK_THREAD_CPUTIME_ID) - threadAtStart;
+            windowCpuMs += windowCpu;
+            backgroundMs += cpuMs(CLOCK_PROCESS_CPUTIME_ID) - processAtStart - windowCpu;
+        });
     // interleavedMs times whole rounds; report per key.
-    bench::report(name, ours / (2 * kKeysPerPlace), floor / (2 * kKeysPerPlace));
+    constexpr int kKeys = 2 * kKeysPerPlace;
+    bench::report(name, ours / kKeys, floor / kKeys);
+    if (autoUpdate) {
+        // The view loads each refresh in its own process, on the same cores: the window's
+        // thread may wait for a core. Its CPU, with the navigations it starts once each file
+        // is written, against the bare widget's.
+        std::printf("  %s_cpu ratio=%.2f per key: window thread %.3f ms, floor %.3f ms, the "
+                    "editor's other threads (preview writer, browser side) %.3f ms\n",
+                    name, windowCpuMs / floorCpuMs, windowCpuMs / (5 * kKeys),
+                    floorCpuMs / (5 * kKeys), backgroundMs / (5 * kKeys));
+    }
     window.auto_update_off->click();
 }
 
