@@ -408,8 +408,9 @@ void WebPreviewTest::refreshesWhileLoadingDoNotQueue()
         QTest::keyClick(&pane.widget(), char('a' + i));
         QTest::qWait(50); // the time between two keys
     }
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !loaded.isEmpty() && loaded.last().first().toBool() && !w.page->isLoading(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.window->preview().writing() && !loaded.isEmpty() &&
+                                 loaded.last().first().toBool() && !w.page->isLoading(),
+                             60000);
     QVERIFY2(loaded.size() < keys / 2, qPrintable(QString::number(loaded.size())));
     QTRY_VERIFY_WITH_TIMEOUT(evaluate(w.page, QStringLiteral("document.body.innerText"))
                                  .toString()
