@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWebEngineView>
@@ -22,14 +23,22 @@ void keystroke(const char *name, qsizetype size, frmMain &window, const QString 
     pane.setSelStart(pane.length() / 2);
     LivePreview &preview = window.preview();
     const QByteArray bytes = pane.text().toUtf8();
-    // Each typed key runs the Change handling: read the text, write the file, navigate.
+    window.auto_update_on->click();
+    // One key in the middle with Auto Update on, until its refresh has written the file and
+    // started the view's navigation (the writer's thread included), against writing the
+    // whole file.
     const auto [ours, floor] = bench::interleavedMs(
-        41, [&] { preview.RefreshPreview(); },
+        41,
+        [&] {
+            pane.setSelText(QStringLiteral("x"));
+            preview.finishWriting();
+        },
         [&] {
             QFile f(scratch);
             if (f.open(QIODevice::WriteOnly))
                 f.write(bytes);
         });
+    window.auto_update_off->click();
     bench::report(name, ours, floor);
     if (qEnvironmentVariableIsSet("BENCH_DETAIL")) {
         const QString path = window.previewFile().path();
@@ -103,7 +112,12 @@ int main(int argc, char *argv[])
 
     const QString big = bench::htmlPage(10 * 1024 * 1024);
     PlainTextPane &pane = window.txtWrite();
-    const double setText = bench::medianMs(5, [&] { pane.setText(big); });
+    // Until the whole page is in the widget.
+    const double setText = bench::medianMs(5, [&] {
+        pane.setText(big);
+        while (pane.loading())
+            QCoreApplication::processEvents();
+    });
     QPlainTextEdit bare;
     bare.resize(pane.widget().size());
     bare.show();

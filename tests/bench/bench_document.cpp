@@ -70,6 +70,8 @@ int main(int argc, char *argv[])
             window.txtWrite().setText(QString());
             fakes.dialogs.paths = {path};
             window.document().Open();
+            while (window.txtWrite().loading()) // until the whole page is in the widget
+                QCoreApplication::processEvents();
         },
         [&] {
             bare.setPlainText(QString());
