@@ -144,13 +144,14 @@ bool PreviewFile::claimFolder(const QString &root)
     return false;
 }
 
-bool PreviewFile::write(const QByteArray &bytes, QString *error, qsizetype unchanged) const
+bool PreviewFile::writeAt(const QString &filePath, const QByteArray &bytes, QString *error,
+                          qsizetype unchanged)
 {
-    if (m_path.isEmpty()) {
+    if (filePath.isEmpty()) {
         *error = QStringLiteral("no private folder for the preview file");
         return false;
     }
-    const QByteArray path = QFile::encodeName(m_path);
+    const QByteArray path = QFile::encodeName(filePath);
     // O_NOFOLLOW: a link planted at the path is removed, never written through.
     const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK |
                       (unchanged > 0 ? 0 : O_TRUNC);

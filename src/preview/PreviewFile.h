@@ -25,7 +25,14 @@ public:
     // Makes bytes the whole file. The first unchanged bytes are taken to be in the file
     // already, from the last write, and are written again only when the file is not as
     // long as that. On failure returns false and sets *error.
-    bool write(const QByteArray &bytes, QString *error, qsizetype unchanged = 0) const;
+    bool write(const QByteArray &bytes, QString *error, qsizetype unchanged = 0) const
+    {
+        return writeAt(m_path, bytes, error, unchanged);
+    }
+    // The same for the preview file at path (empty when there is none), for a writer that
+    // may outlive this object.
+    static bool writeAt(const QString &path, const QByteArray &bytes, QString *error,
+                        qsizetype unchanged = 0);
 
 private:
     // Takes a folder of our own in root, marked as in use for as long as we run.

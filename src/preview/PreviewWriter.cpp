@@ -5,7 +5,7 @@
 #include <algorithm>
 
 PreviewWriter::PreviewWriter(const PreviewFile &file, QObject *parent)
-    : QObject(parent), m_file(file), m_thread([this] { run(); })
+    : QObject(parent), m_path(file.path()), m_thread([this] { run(); })
 {
 }
 
@@ -134,7 +134,7 @@ void PreviewWriter::writeText(const Job &job)
                     bytes.constData();
     }
     QString error;
-    const bool ok = m_file.write(bytes, &error, unchanged);
+    const bool ok = PreviewFile::writeAt(m_path, bytes, &error, unchanged);
     m_diskKnown = ok && job.keepText;
     m_onDisk = m_diskKnown ? bytes : QByteArray();
     if (!job.keepText)

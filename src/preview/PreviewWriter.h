@@ -70,7 +70,7 @@ private:
     // Reports the writes done so far, in order.
     void deliver();
 
-    const PreviewFile &m_file;
+    const QString m_path; // the preview file's
     // The writer thread's own: its copy of the page, and what the last write left in the
     // file while the copy is kept (so only what differs is written again).
     QString m_text;
