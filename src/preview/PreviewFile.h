@@ -22,15 +22,15 @@ public:
     PreviewFile &operator=(const PreviewFile &) = delete;
 
     QString path() const { return m_path; }
-    // Makes bytes the whole file. The first unchanged bytes are taken to be in the file
-    // already, from the last write, and are written again only when the file is not as
-    // long as that. On failure returns false and sets *error.
-    bool write(const QByteArray &bytes, QString *error, qsizetype unchanged = 0) const
+    // Makes bytes the whole file. On failure returns false and sets *error.
+    bool write(const QByteArray &bytes, QString *error) const
     {
-        return writeAt(m_path, bytes, error, unchanged);
+        return writeAt(m_path, bytes, error);
     }
     // The same for the preview file at path (empty when there is none), for a writer that
-    // may outlive this object.
+    // may outlive this object. The first unchanged bytes are taken to be in the file
+    // already, from the last write, and are written again only when the file is not as
+    // long as that.
     static bool writeAt(const QString &path, const QByteArray &bytes, QString *error,
                         qsizetype unchanged = 0);
 
