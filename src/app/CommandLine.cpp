@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 
 CommandLine CommandLine::parse(const QStringList &arguments)
 {
@@ -16,8 +17,9 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     parser.process(arguments);
     CommandLine line;
     QStringList pages = parser.positionalArguments();
+    // Taken from the folder the program was started in, before anything changes it.
     if (!pages.isEmpty())
-        line.page = pages.takeFirst();
+        line.page = QFileInfo(pages.takeFirst()).absoluteFilePath();
     line.ignored = pages;
     return line;
 }

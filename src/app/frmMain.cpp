@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -93,10 +94,12 @@ void frmMain::createCommands()
     connect(m_preview, &LivePreview::refreshed, &m_history, &EditHistory::previewRefreshed);
     m_preview->pageFile = [this] { return CmDialog.FileName; };
     connect(m_webBrowser, &PreviewWidget::externalLinkClicked, this, [this](const QUrl &url) {
-        if (!m_platform.launcher.openUrl(url))
-            m_platform.messages.show(WindowTexts::couldNotOpenLink(url.toDisplayString()),
-                                     AppTexts::appTitle(), MessageBoxes::Buttons::Ok,
-                                     MessageBoxes::Icon::Warning);
+        m_platform.launcher.openUrl(url, [window = QPointer<frmMain>(this), url](bool opened) {
+            if (!opened && window)
+                window->m_platform.messages.show(
+                    WindowTexts::couldNotOpenLink(url.toDisplayString()), AppTexts::appTitle(),
+                    MessageBoxes::Buttons::Ok, MessageBoxes::Icon::Warning);
+        });
     });
     connect(update, &QPushButton::clicked, m_preview, &LivePreview::update_Click);
     connect(auto_update_on, &QRadioButton::clicked, m_preview, &LivePreview::auto_update_on_Click);

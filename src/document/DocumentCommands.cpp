@@ -138,8 +138,23 @@ void DocumentCommands::SaveCurrentFile(const QString &initDir)
                         DocumentTexts::saveConfirmationTitle(), Buttons::Ok, Icon::None);
         return;
     }
-    AskSavePath(initDir);
-    WriteTextFile(m_cd.FileName);
+    SaveToChosenPath(initDir);
+}
+
+void DocumentCommands::SaveToChosenPath(const QString &initDir)
+{
+    // A save that fails leaves the page named as it was, as a failed Open does: the name
+    // chosen holds nothing of it.
+    const QString fileName = m_cd.FileName;
+    const QString fileTitle = m_cd.FileTitle;
+    try {
+        AskSavePath(initDir);
+        WriteTextFile(m_cd.FileName);
+    } catch (const CommandFailed &) {
+        m_cd.FileName = fileName;
+        m_cd.FileTitle = fileTitle;
+        throw;
+    }
 }
 
 DocumentCommands::Answer DocumentCommands::PromptToSave(const QString &question,
@@ -243,10 +258,7 @@ void DocumentCommands::Save()
 
 void DocumentCommands::SaveAs()
 {
-    command([this] {
-        AskSavePath(DocumentTexts::myDocumentsBackslash());
-        WriteTextFile(m_cd.FileName);
-    });
+    command([this] { SaveToChosenPath(DocumentTexts::myDocumentsBackslash()); });
 }
 
 void DocumentCommands::Print()

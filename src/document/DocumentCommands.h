@@ -56,6 +56,8 @@ public:
     void AskSavePath(const QString &initDir);
     void AskOpenPath();
     void SaveCurrentFile(const QString &initDir);
+    // Asks for a path and writes the page there; on failure the page keeps its name.
+    void SaveToChosenPath(const QString &initDir);
     Answer PromptToSave(const QString &question, const QString &initDir);
 
 signals:

@@ -1,5 +1,6 @@
 #include "platform/PreviewAccess.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -11,7 +12,7 @@ bool isUnder(const QString &path, const QString &folder)
         return false;
     if (folder == QStringLiteral("/"))
         return path.startsWith(u'/');
-    return path.size() > folder.size() && path.startsWith(folder) && path[folder.size()] == u'/';
+    return path.startsWith(folder) && (path.size() == folder.size() || path[folder.size()] == u'/');
 }
 
 QString parentOf(const QString &path)
@@ -20,9 +21,22 @@ QString parentOf(const QString &path)
     return slash <= 0 ? QStringLiteral("/") : path.left(slash);
 }
 
-QStringList segments(const QString &path)
+// What a page's own tags load; everything else is a script's read.
+bool isTagLoad(const QByteArray &dest)
 {
-    return path.split(u'/', Qt::SkipEmptyParts);
+    static const QByteArray kinds[] = {"document", "iframe", "frame", "object", "embed",
+                                       "style",    "script", "image", "font",   "audio",
+                                       "video",    "track"};
+    for (const QByteArray &kind : kinds) {
+        if (dest == kind)
+            return true;
+    }
+    return false;
+}
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("PreviewAccess", text);
 }
 
 } // namespace
@@ -30,7 +44,7 @@ QStringList segments(const QString &path)
 QString PreviewAccess::normalised(const QString &path)
 {
     QStringList kept;
-    for (const QString &part : segments(path)) {
+    for (const QString &part : path.split(u'/', Qt::SkipEmptyParts)) {
         if (part == QStringLiteral("."))
             continue;
         if (part == QStringLiteral("..")) {
@@ -46,79 +60,56 @@ QString PreviewAccess::normalised(const QString &path)
 void PreviewAccess::setPreviewFile(const QString &path)
 {
     m_previewFile = path.isEmpty() ? QString() : normalised(path);
-    m_previewFolder = m_previewFile.isEmpty() ? QString() : parentOf(m_previewFile);
+    m_previewRoot = m_previewFile.isEmpty() ? QString() : parentOf(parentOf(m_previewFile));
 }
 
-void PreviewAccess::setPageFolder(const QString &folder)
+void PreviewAccess::setPageFile(const QString &path)
 {
-    m_pageFolder = folder.isEmpty() ? QString() : normalised(folder);
+    m_pageFile = path.isEmpty() ? QString() : normalised(path);
 }
 
-QString PreviewAccess::mapped(const QString &path) const
+QString PreviewAccess::pagePath() const
 {
-    if (m_pageFolder.isEmpty() || m_previewFolder.isEmpty())
-        return QString();
-    const QStringList from = segments(m_previewFolder);
-    const QStringList to = segments(path);
-    qsizetype common = 0;
-    while (common < from.size() && common < to.size() && from[common] == to[common])
-        ++common;
-    const qsizetype climbs = from.size() - common;
-    // Inside the preview folder: a reference into the page's folder. Above it, but below the
-    // root: a reference that climbed out by "..", from the page's folder as from this one.
-    // What lies beside the root's own folders is taken as an absolute reference, which is
-    // what the browser made of every climb that reached the root.
-    if (climbs > 0 && (common == 0 || isUnder(path, m_pageFolder)))
-        return QString();
-    QString relative;
-    for (qsizetype i = 0; i < climbs; ++i)
-        relative += QStringLiteral("../");
-    relative += to.mid(common).join(u'/');
-    const QString target = normalised(m_pageFolder + u'/' + relative);
-    // An absolute reference that shares the top of its path with the preview folder (a
-    // drive under /run/media, say) names a file that is there; the climb names none.
-    if (climbs > 0 && !QFileInfo::exists(target) && QFileInfo::exists(path))
-        return QString();
-    return target;
+    return m_pageFile.isEmpty() ? m_previewFile : m_pageFile;
 }
 
-bool PreviewAccess::inSiteFolder(const QString &path) const
+bool PreviewAccess::isPrivate(const QString &path) const
 {
-    const QString site = m_pageFolder.isEmpty() ? m_previewFolder : m_pageFolder;
-    if (site.isEmpty())
+    if (m_previewRoot.isEmpty() || m_previewRoot == QStringLiteral("/"))
         return false;
-    // Links inside the folder may point anywhere: judge where they lead.
-    const QFileInfo siteInfo(site);
-    const QString realSite = siteInfo.exists() ? siteInfo.canonicalFilePath() : site;
-    const QFileInfo info(path);
-    const QString real = info.exists() ? info.canonicalFilePath() : path;
-    if (!isUnder(real, realSite))
-        return false;
-    // A page saved in the home folder must not frame the dot-folders that hold keys and
-    // settings.
-    for (const QString &part : segments(real.mid(realSite.size()))) {
-        if (part.startsWith(u'.'))
-            return false;
-    }
-    return true;
+    if (isUnder(path, m_previewRoot))
+        return true;
+    // A link elsewhere may lead into the preview folders: judge where it leads.
+    const QString real = QFileInfo(path).canonicalFilePath();
+    const QString realRoot = QFileInfo(m_previewRoot).canonicalFilePath();
+    return !real.isEmpty() && isUnder(real, realRoot.isEmpty() ? m_previewRoot : realRoot);
 }
 
-PreviewAccess::Decision PreviewAccess::decide(const QString &requested, Use use,
-                                              bool redirected) const
+PreviewAccess::Decision PreviewAccess::decide(const QString &requested, const QByteArray &dest,
+                                              const QByteArray &mode) const
 {
-    if (use == Use::ScriptRead)
-        return {false, {}};
+    if (!isTagLoad(dest))
+        return {403, {}, tr("a script may not read local files"), false};
+    // A CORS load of a local file from the page's opaque origin is refused, as a browser
+    // refuses it for a page opened from disk; a font is the one such load a tag makes.
+    const bool font = dest == QByteArrayLiteral("font");
+    if (mode == QByteArrayLiteral("cors") && !font)
+        return {403, {}, tr("a script may not read local files"), false};
+
     const QString path = normalised(requested);
-    if (!m_previewFile.isEmpty() && path == m_previewFile)
-        return {true, {}};
-
-    const QString target = redirected ? QString() : mapped(path);
-    // Other editors' previews and anything else in the private folder stay private.
-    if (target.isEmpty() && !m_previewFolder.isEmpty() &&
-        isUnder(path, parentOf(m_previewFolder)) && !isUnder(path, m_previewFolder))
-        return {false, {}};
-    const QString file = target.isEmpty() ? path : target;
-    if (use == Use::Frame && !inSiteFolder(file))
-        return {false, {}};
-    return {true, file == path ? QString() : file};
+    if (!pagePath().isEmpty() && path == pagePath())
+        return {200, m_previewFile, {}, font};
+    if (isPrivate(path))
+        return {404, {}, tr("not found"), false};
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {404, {}, tr("not found"), false};
+    if (info.isDir())
+        return {404, {}, tr("a folder, not a file"), false};
+    // Devices, pipes and sockets never end or never answer.
+    if (!info.isFile())
+        return {403, {}, tr("not a regular file"), false};
+    if (!info.isReadable())
+        return {403, {}, tr("not readable"), false};
+    return {200, path, {}, font};
 }

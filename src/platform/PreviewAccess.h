@@ -1,51 +1,46 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
-// Which local files the preview's page may load, and from where. The page is shown from the
-// preview file in a private folder; its relative references are taken as references from
-// the page's own folder, so they load what the page loads from disk. Scripts never read a
-// local file, and documents (frames) outside the page's folders never load, so a previewed
-// page cannot read the user's files.
+// What the preview's local server answers to a request of the page shown. The page is
+// served at its own file's path (a page without a file, at the preview file's), so a relative
+// reference names the file beside the page and an absolute one the file at that path, as
+// for a page opened from disk. The preview file is what the page's own path serves; the
+// other editors' preview folders stay private. Only what a page's own tags load is served:
+// documents, frames, style sheets, scripts, images, fonts and media; a script's own read
+// (fetch, XMLHttpRequest, a module or JSON import, a worker) is refused here, and the
+// browser's cross-origin rules keep the rest unreadable to the page's scripts.
 class PreviewAccess
 {
 public:
-    // How a request uses what it loads.
-    enum class Use
-    {
-        Document,  // the preview's own page, or a page a link leads to
-        Frame,     // a frame or object: a document the page's script could read
-        Resource,  // an image, style sheet, script, font or media a tag loads
-        ScriptRead // XMLHttpRequest, fetch, and every other request made to read data
-    };
-
     struct Decision
     {
-        bool allowed = true;
-        QString path; // the file to load instead; empty to load the one asked for
+        int status = 200;   // 200, or the HTTP status of the refusal
+        QString file;       // the file to send when served
+        QString reason;     // why not, for the author, when refused
+        bool anyOrigin = false; // a font: its load is a CORS one, which the page may make
     };
 
-    // The preview file the page is shown from.
+    // The preview file, and the folder of every editor's preview folders around it.
     void setPreviewFile(const QString &path);
-    // The folder of the page's own file; empty for a page without a file.
-    void setPageFolder(const QString &folder);
-    QString pageFolder() const { return m_pageFolder; }
+    // The page's own file; empty for a page without one.
+    void setPageFile(const QString &path);
+    // The path the page is served at.
+    QString pagePath() const;
 
-    // What to do with a request for the local file at path (absolute). redirected: the
-    // request follows a redirect this decided, so path is already the page's file.
-    Decision decide(const QString &path, Use use, bool redirected = false) const;
+    // The answer to a request for path (as the address names it) with the browser's
+    // Sec-Fetch-Dest and Sec-Fetch-Mode headers.
+    Decision decide(const QString &path, const QByteArray &dest, const QByteArray &mode) const;
 
     // path with "." and ".." resolved as a browser resolves them: ".." at the root stays
     // at the root.
     static QString normalised(const QString &path);
 
 private:
-    // The file at path as a reference of the page, when it is one: a request into the
-    // preview folder, or one that climbed out of it by "..".
-    QString mapped(const QString &path) const;
-    bool inSiteFolder(const QString &path) const;
+    bool isPrivate(const QString &path) const;
 
     QString m_previewFile;
-    QString m_previewFolder;
-    QString m_pageFolder;
+    QString m_previewRoot; // the folder holding every editor's preview folder
+    QString m_pageFile;
 };

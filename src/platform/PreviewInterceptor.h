@@ -1,24 +1,24 @@
 #pragma once
 
-#include "platform/PreviewAccess.h"
-
-#include <QMutex>
-#include <QSet>
+#include <QByteArray>
+#include <QString>
 #include <QWebEngineUrlRequestInterceptor>
 
-// Applies PreviewAccess to every local file the preview's profile loads.
+// Marks the preview view's requests to its local server as its own, with a token no page
+// can see, and refuses every file: address: local files reach the page only through the
+// server.
 class PreviewInterceptor : public QWebEngineUrlRequestInterceptor
 {
     Q_OBJECT
 public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    PreviewInterceptor(QString host, int port, QByteArray header, QByteArray token,
+                       QObject *parent);
 
-    void setPreviewFile(const QString &path);
-    void setPageFolder(const QString &folder);
     void interceptRequest(QWebEngineUrlRequestInfo &info) override;
 
 private:
-    QMutex m_mutex; // Chromium may call from a thread of its own
-    PreviewAccess m_access;
-    QSet<QString> m_redirects; // the files requests were sent on to
+    const QString m_host;
+    const int m_port;
+    const QByteArray m_header;
+    const QByteArray m_token;
 };

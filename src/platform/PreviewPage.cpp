@@ -5,35 +5,22 @@
 
 namespace {
 
-// The page a link with a target opens: it hands its address on and is gone.
-class LinkCatcher : public QWebEnginePage
+// A click leads to a navigation within this time, or the navigation is not the click's.
+constexpr qint64 kClickLeadsWithinMs = 1000;
+
+bool samePage(const QUrl &a, const QUrl &b)
 {
-public:
-    LinkCatcher(QWebEngineProfile *profile, PreviewPage *opener)
-        : QWebEnginePage(profile, opener), m_opener(opener)
-    {
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override
-    {
-        if (PreviewPage::isExternal(url))
-            emit m_opener->externalLinkClicked(url);
-        deleteLater();
-        return false;
-    }
-
-private:
-    PreviewPage *m_opener;
-};
+    const auto bare = QUrl::RemoveQuery | QUrl::RemoveFragment;
+    return a.adjusted(bare) == b.adjusted(bare);
+}
 
 } // namespace
 
 PreviewPage::PreviewPage(QWebEngineProfile *profile, QObject *parent)
     : QWebEnginePage(profile, parent)
 {
-    // Windows open only from a click, never from a script on its own.
     settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    m_clock.start();
 }
 
 bool PreviewPage::isExternal(const QUrl &url)
@@ -43,18 +30,53 @@ bool PreviewPage::isExternal(const QUrl &url)
            scheme == QStringLiteral("mailto");
 }
 
+void PreviewPage::userActed()
+{
+    m_userClicks.append(m_clock.elapsed());
+}
+
+bool PreviewPage::takeUserClick()
+{
+    const qint64 now = m_clock.elapsed();
+    while (!m_userClicks.isEmpty() && now - m_userClicks.first() > kClickLeadsWithinMs)
+        m_userClicks.removeFirst();
+    if (m_userClicks.isEmpty())
+        return false;
+    m_userClicks.removeFirst();
+    return true;
+}
+
 bool PreviewPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
-    if (type == NavigationTypeLinkClicked && isExternal(url)) {
+    const bool own = isSitePage && isSitePage(url);
+    const bool clicked = type == NavigationTypeLinkClicked && takeUserClick();
+    if (clicked && !own && isExternal(url)) {
         emit externalLinkClicked(url);
         return false;
     }
-    return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    // Frames load what they name, as in a browser; the engine and the profile keep them from
+    // local files.
+    if (!isMainFrame)
+        return !url.isLocalFile();
+    // The editor's own loads: the refresh and its notices.
+    if (type == NavigationTypeTyped)
+        return true;
+    if (samePage(url, m_shown) || (clicked && own))
+        return true;
+    emit navigationRefused(url);
+    return false;
 }
 
-QWebEnginePage *PreviewPage::createWindow(WebWindowType)
+void PreviewPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
+                                           const QString &message, int, const QString &sourceID)
 {
-    return new LinkCatcher(profile(), this);
+    // The engine's own line for a load that failed names the address as its source.
+    static const QString failed = QStringLiteral("Failed to load resource: ");
+    if (level != ErrorMessageLevel || !message.startsWith(failed))
+        return;
+    const QUrl url(sourceID);
+    if (url.isValid() && !(isSitePage && isSitePage(url)))
+        emit resourceFailed(url, message.mid(failed.size()));
 }
 
 void PreviewPage::javaScriptAlert(const QUrl &, const QString &msg)

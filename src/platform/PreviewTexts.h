@@ -19,6 +19,26 @@ public:
         return tr("The page stopped answering, so the preview ended it. The next refresh shows "
                   "the page again.");
     }
+    static QString notLoaded(int count)
+    {
+        return tr("%n address(es) of the page did not load:", nullptr, count);
+    }
+    static QString notLoadedLine(const QString &address, const QString &reason)
+    {
+        return tr("%1 (%2)").arg(address, reason);
+    }
+    static QString moreNotLoaded(int count)
+    {
+        return tr("and %n more (point here for the whole list)", nullptr, count);
+    }
+    static QString navigationRefused()
+    {
+        return tr("the page went there by itself; the preview stays on the page");
+    }
+    static QString noServer(const QString &reason)
+    {
+        return tr("The preview cannot show pages: %1.").arg(reason);
+    }
     static QString previewStopped()
     {
         return tr("The preview stopped. The next refresh shows the page again.");

@@ -2,13 +2,17 @@
 
 #include "platform/PreviewInterceptor.h"
 #include "platform/PreviewPage.h"
+#include "platform/PreviewServer.h"
 #include "platform/PreviewTexts.h"
 
+#include <QChildEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -21,22 +25,56 @@ namespace {
 constexpr int kShownDialogs = 3;
 constexpr int kLoadGraceMs = 2000;
 constexpr int kProbeGraceMs = 3000;
+// Addresses that did not load, listed in the notice line; the rest are counted.
+constexpr int kListedNotLoaded = 3;
+
+// Runs in a world of its own beside the page's scripts, in every frame. A sandboxed page may
+// open no window, so a link the user clicks that would open one is followed in place, where
+// the view's navigation rules see it.
+const char kLinkTargets[] = R"(
+document.addEventListener('click', function (e) {
+  if (!e.isTrusted || !e.target || !e.target.closest) return;
+  var a = e.target.closest('a[target], area[target]');
+  if (!a || a.getAttribute('target').toLowerCase() !== '_blank') return;
+  var target = a.getAttribute('target');
+  a.setAttribute('target', '_self');
+  setTimeout(function () { a.setAttribute('target', target); }, 0);
+}, true);
+)";
 
 } // namespace
 
 WebEnginePreview::WebEnginePreview(QWidget *parent)
-    : PreviewWidget(parent), m_interceptor(new PreviewInterceptor(this)),
+    : PreviewWidget(parent), m_server(new PreviewServer(this)),
       m_profile(new QWebEngineProfile(this)), m_view(new QWebEngineView(this)),
       m_notice(new QLabel(this))
 {
-    m_profile->setUrlRequestInterceptor(m_interceptor);
+    if (m_server->start(&m_serverError)) {
+        m_interceptor = new PreviewInterceptor(m_server->host(), m_server->port(),
+                                               PreviewServer::tokenHeader(), m_server->token(),
+                                               this);
+        m_profile->setUrlRequestInterceptor(m_interceptor);
+    }
+    // Each refresh shows the files as they are now.
+    m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
+    QWebEngineScript linkTargets;
+    linkTargets.setSourceCode(QString::fromLatin1(kLinkTargets));
+    linkTargets.setWorldId(QWebEngineScript::ApplicationWorld);
+    linkTargets.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    linkTargets.setRunsOnSubFrames(true);
+    m_profile->scripts()->insert(linkTargets);
+
     m_page = new PreviewPage(m_profile, m_view);
+    m_page->isSitePage = [this](const QUrl &url) { return m_server->isOwn(url); };
     m_view->setPage(m_page);
-    // Local pages load their local files; the interceptor decides which.
-    m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-    m_page->settings()->setDefaultTextEncoding(QStringLiteral("utf-8"));
+    QWebEngineSettings *settings = m_page->settings();
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    // The site's icon would be asked for at the root of the disk.
+    settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    settings->setDefaultTextEncoding(QStringLiteral("utf-8"));
 
     m_notice->setObjectName(QStringLiteral("pageNotice"));
+    m_notice->setTextFormat(Qt::PlainText); // it quotes the page's addresses
     m_notice->setWordWrap(true);
     m_notice->hide();
     auto *layout = new QVBoxLayout(this);
@@ -45,9 +83,18 @@ WebEnginePreview::WebEnginePreview(QWidget *parent)
     layout->addWidget(m_notice);
     layout->addWidget(m_view, 1);
     setFocusProxy(m_view);
+    m_view->installEventFilter(this);
+    for (QObject *child : m_view->children())
+        watchInput(child);
 
     connect(m_page, &PreviewPage::externalLinkClicked, this, &PreviewWidget::externalLinkClicked);
     connect(m_page, &PreviewPage::dialogRequested, this, &WebEnginePreview::showPageDialog);
+    connect(m_page, &PreviewPage::navigationRefused, this, [this](const QUrl &url) {
+        notLoaded(url, PreviewTexts::navigationRefused());
+    });
+    connect(m_page, &PreviewPage::resourceFailed, this, &WebEnginePreview::notLoaded);
+    connect(m_server, &PreviewServer::refused, this, &WebEnginePreview::notLoaded,
+            Qt::QueuedConnection);
     // A load cut short (by a renderer ended, or by the next refresh) says nothing of the
     // load that follows it.
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
@@ -66,18 +113,54 @@ WebEnginePreview::WebEnginePreview(QWidget *parent)
 
 WebEnginePreview::~WebEnginePreview()
 {
-    // The page goes before its profile, and the profile before its interceptor.
+    // The page goes before its profile, and the profile before its interceptor and server.
     delete m_view;
     delete m_profile;
 }
 
+bool WebEnginePreview::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (watched == m_view)
+            watchInput(static_cast<QChildEvent *>(event)->child());
+        break;
+    case QEvent::MouseButtonRelease:
+        m_page->userActed();
+        break;
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
+            m_page->userActed();
+        break;
+    }
+    default:
+        break;
+    }
+    return PreviewWidget::eventFilter(watched, event);
+}
+
+void WebEnginePreview::watchInput(QObject *child)
+{
+    // The engine's surface, which takes the user's clicks and keys, is a child of the view.
+    if (child->isWidgetType())
+        child->installEventFilter(this);
+}
+
 void WebEnginePreview::navigate(const QString &localPath)
 {
-    m_interceptor->setPreviewFile(localPath);
-    m_shown = QUrl::fromLocalFile(localPath);
+    m_previewFile = localPath;
     m_reloaded = false;
     m_dialogsNotShown = 0;
-    m_notice->hide();
+    m_notLoaded.clear();
+    showNoticeLine();
+    if (!m_interceptor) {
+        showNotice(PreviewTexts::noServer(m_serverError));
+        return;
+    }
+    m_server->setFiles(m_previewFile, m_pageFile);
+    m_shown = m_server->pageUrl();
+    m_page->setShownPage(m_shown);
     load();
 }
 
@@ -89,9 +172,38 @@ void WebEnginePreview::load()
     m_loadTimer.start(kLoadGraceMs);
 }
 
-void WebEnginePreview::setPageFolder(const QString &folder)
+void WebEnginePreview::setPageFile(const QString &path)
 {
-    m_interceptor->setPageFolder(folder);
+    m_pageFile = path;
+}
+
+void WebEnginePreview::notLoaded(const QUrl &address, const QString &reason)
+{
+    // The server's addresses stand for the files on disk.
+    const QString where = m_server->isOwn(address) ? address.path(QUrl::FullyDecoded)
+                                                   : address.toDisplayString();
+    const QString line = PreviewTexts::notLoadedLine(where, reason);
+    if (m_notLoaded.contains(line))
+        return;
+    m_notLoaded.append(line);
+    showNoticeLine();
+}
+
+void WebEnginePreview::showNoticeLine()
+{
+    QStringList lines;
+    if (m_dialogsNotShown > 0)
+        lines << PreviewTexts::dialogsNotShown(m_dialogsNotShown);
+    if (!m_notLoaded.isEmpty()) {
+        lines << PreviewTexts::notLoaded(int(m_notLoaded.size()));
+        lines << m_notLoaded.mid(0, kListedNotLoaded);
+        if (m_notLoaded.size() > kListedNotLoaded)
+            lines << PreviewTexts::moreNotLoaded(int(m_notLoaded.size()) - kListedNotLoaded);
+    }
+    m_notice->setText(lines.join(u'\n'));
+    m_notice->setToolTip(m_notLoaded.size() > kListedNotLoaded ? m_notLoaded.join(u'\n')
+                                                               : QString());
+    m_notice->setVisible(!lines.isEmpty());
 }
 
 void WebEnginePreview::showNotice(const QString &text)
@@ -123,8 +235,7 @@ void WebEnginePreview::showPageDialog(const QString &text)
         return;
     }
     ++m_dialogsNotShown;
-    m_notice->setText(PreviewTexts::dialogsNotShown(m_dialogsNotShown));
-    m_notice->show();
+    showNoticeLine();
 }
 
 void WebEnginePreview::probe()

@@ -3,20 +3,23 @@
 #include "platform/PreviewWidget.h"
 
 #include <QList>
+#include <QStringList>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
 class PreviewInterceptor;
 class PreviewPage;
+class PreviewServer;
 class QLabel;
 class QMessageBox;
 class QWebEngineProfile;
 class QWebEngineView;
 
-// The preview as a real browser engine, in a profile of its own whose requests for local
-// files go through PreviewInterceptor. A page that stops answering is ended and shown
-// again; its dialog boxes never block the editor.
+// The preview as a real browser engine, in a profile of its own, showing the page through
+// PreviewServer as a browser shows a file opened from disk. What the page refers to and
+// cannot have is listed in the notice line above the view. A page that stops answering is
+// ended and shown again; its dialog boxes never block the editor.
 class WebEnginePreview : public PreviewWidget
 {
     Q_OBJECT
@@ -25,25 +28,36 @@ public:
     ~WebEnginePreview() override;
 
     void navigate(const QString &localPath) override;
-    void setPageFolder(const QString &folder) override;
+    void setPageFile(const QString &path) override;
     void showNotice(const QString &text) override;
     void setDefaultTextEncoding(const QString &encoding) override;
 
     QWebEngineView *view() const { return m_view; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void watchInput(QObject *child);
+    void notLoaded(const QUrl &address, const QString &reason);
+    void showNoticeLine();
     void load();
     void showPageDialog(const QString &text);
     void probe();
     void probeUnanswered();
     void rendererEnded();
 
-    PreviewInterceptor *m_interceptor;
+    PreviewServer *m_server;
+    PreviewInterceptor *m_interceptor = nullptr;
     QWebEngineProfile *m_profile;
     PreviewPage *m_page;
     QWebEngineView *m_view;
     QLabel *m_notice;
     QUrl m_shown;
+    QString m_previewFile;
+    QString m_pageFile;
+    QString m_serverError;
+    QStringList m_notLoaded; // what the page shown could not have, and why
 
     // A load that has not finished in time is checked with a probe script; a renderer that
     // does not answer it is ended, and the page is loaded again, once: a page that hangs

@@ -60,19 +60,19 @@ void LivePreview::RefreshPreview()
     // With Auto Update on the writer keeps its copy of the text in step, change by change,
     // rather than be handed the whole text at every key.
     m_writerInStep = bAutoUpdate;
-    m_writer->write(m_encode, fileName.isEmpty() ? QString() : QFileInfo(fileName).absolutePath(),
+    m_writer->write(m_encode, fileName.isEmpty() ? QString() : QFileInfo(fileName).absoluteFilePath(),
                     m_writerInStep);
     emit refreshed();
 }
 
-void LivePreview::written(bool ok, const QString &error, const QString &folder)
+void LivePreview::written(bool ok, const QString &error, const QString &pageFile)
 {
     m_lastFailed = !ok;
     if (!ok) {
         m_view.showNotice(LivePreviewTexts::previewNotWritten(error));
         return;
     }
-    m_view.setPageFolder(folder);
+    m_view.setPageFile(pageFile);
     m_view.navigate(m_file.path());
 }
 

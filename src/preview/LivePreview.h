@@ -26,7 +26,7 @@ public:
 
     bool bAutoUpdate = false;
     // The page's own file at the time of a refresh (empty for a page without one): its
-    // folder is where the page's relative references load from.
+    // path is where the page is shown at, so its relative references load from its folder.
     std::function<QString()> pageFile;
 
     void RefreshPreview();
@@ -52,7 +52,7 @@ signals:
 
 private:
     void txtWrite_Change();
-    void written(bool ok, const QString &error, const QString &folder);
+    void written(bool ok, const QString &error, const QString &pageFile);
 
     SourcePane &m_txtWrite;
     PreviewFile &m_file;

@@ -45,9 +45,9 @@ void PreviewWriter::edit(qsizetype start, qsizetype removed, const QString &adde
     push(Job{Job::Edit, start, removed, added, {}, {}, false});
 }
 
-void PreviewWriter::write(const Encoder &encoder, const QString &folder, bool keepText)
+void PreviewWriter::write(const Encoder &encoder, const QString &pageFile, bool keepText)
 {
-    push(Job{Job::Write, 0, 0, {}, encoder, folder, keepText});
+    push(Job{Job::Write, 0, 0, {}, encoder, pageFile, keepText});
 }
 
 bool PreviewWriter::busy() const
@@ -77,7 +77,7 @@ void PreviewWriter::deliver()
             m_results.pop_front();
             --m_pendingWrites;
         }
-        emit written(result.ok, result.error, result.folder);
+        emit written(result.ok, result.error, result.pageFile);
     }
 }
 
@@ -141,7 +141,7 @@ void PreviewWriter::writeText(const Job &job)
         m_text.clear();
     {
         std::lock_guard lock(m_mutex);
-        m_results.push_back(Result{ok, error, job.folder});
+        m_results.push_back(Result{ok, error, job.pageFile});
     }
     QMetaObject::invokeMethod(this, &PreviewWriter::deliver, Qt::QueuedConnection);
 }

@@ -33,9 +33,9 @@ public:
     // At start, removed characters of the text gave way to added.
     void edit(qsizetype start, qsizetype removed, const QString &added);
     // Writes the text as it stands after every change reported so far, encoded by encoder;
-    // folder comes back with written(). Unless keepText, the writer then lets go of its
+    // pageFile comes back with written(). Unless keepText, the writer then lets go of its
     // copy of the text, and the next write needs setText() first.
-    void write(const Encoder &encoder, const QString &folder, bool keepText);
+    void write(const Encoder &encoder, const QString &pageFile, bool keepText);
     // True while a refresh asked for has not yet been reported.
     bool busy() const;
     // Waits until every write asked for is done, then reports them; for a caller that must
@@ -43,7 +43,7 @@ public:
     void finish();
 
 signals:
-    void written(bool ok, const QString &error, const QString &folder);
+    void written(bool ok, const QString &error, const QString &pageFile);
 
 private:
     struct Job
@@ -53,7 +53,7 @@ private:
         qsizetype removed = 0;
         QString text; // the whole text, or what an edit added
         Encoder encoder;
-        QString folder;
+        QString pageFile;
         bool keepText = false;
     };
 
@@ -61,7 +61,7 @@ private:
     {
         bool ok;
         QString error;
-        QString folder;
+        QString pageFile;
     };
 
     void push(Job job);

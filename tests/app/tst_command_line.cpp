@@ -1,7 +1,11 @@
 #include "app/CommandLine.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 class CommandLineTest : public QObject
@@ -10,6 +14,7 @@ class CommandLineTest : public QObject
 private slots:
     void pages_data();
     void pages();
+    void aRelativePageOpensFromTheStartingFolder();
     void helpAndVersion_data();
     void helpAndVersion();
     void desktopEntryIsValid();
@@ -33,8 +38,51 @@ void CommandLineTest::pages()
 {
     QFETCH(QStringList, arguments);
     const CommandLine line = CommandLine::parse(QStringList{"larkspire"} + arguments);
-    QTEST(line.page, "page");
+    QFETCH(QString, page);
+    // Taken from the folder the program starts in.
+    QCOMPARE(line.page, page.isEmpty() ? page : QDir::current().absoluteFilePath(page));
     QTEST(line.ignoredNotice(), "notice");
+}
+
+void CommandLineTest::aRelativePageOpensFromTheStartingFolder()
+{
+    // The real program, started in a folder of its own with a page named from there: the
+    // page's text reaches the preview file.
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("work/site")));
+    QFile page(dir.filePath(QStringLiteral("work/site/index.html")));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<p>relative-page-opened</p>");
+    page.close();
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
+    env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
+    env.remove(QStringLiteral("DISPLAY"));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("run")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("home")));
+    QFile::setPermissions(dir.filePath(QStringLiteral("run")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(dir.filePath(QStringLiteral("work")));
+    program.start(QStringLiteral(LARKSPIRE_PROGRAM), {QStringLiteral("site/index.html")});
+    QVERIFY(program.waitForStarted(30000));
+    const auto previewHolds = [&dir] {
+        QDirIterator it(dir.filePath(QStringLiteral("run/larkspire")), {QStringLiteral("temp.html")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly) && f.readAll().contains("relative-page-opened"))
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(previewHolds(), 30000);
+    program.terminate();
+    if (!program.waitForFinished(10000))
+        program.kill();
 }
 
 void CommandLineTest::helpAndVersion_data()

@@ -283,13 +283,13 @@ void FrmMainTest::previewFollowsThePagesFolderThroughOpenAndUndo()
     w.dialogs.paths << page.fileName();
     w.window->actions().open->trigger(); // File > Open
     QCOMPARE(w.previewBytes(), QByteArray("<p>page</p>\r\n"));
-    QCOMPARE(w.preview->calls.pageFolder, folder);
+    QCOMPARE(w.preview->calls.pageFile, page.fileName());
 
     // Undo brings back the page without a file, and its refresh resolves as such.
     w.window->actions().undo->trigger();
     QVERIFY(w.window->CmDialog.FileName.isEmpty());
     QVERIFY(w.previewBytes() != QByteArray("<p>page</p>\r\n"));
-    QCOMPARE(w.preview->calls.pageFolder, QString());
+    QCOMPARE(w.preview->calls.pageFile, QString());
 }
 
 QTEST_MAIN(FrmMainTest)

@@ -334,13 +334,18 @@ void DocumentCommandsTest::saveAndSaveAs()
     QVERIFY(f.messages.shown.isEmpty());
     f.commands.Save();
     QCOMPARE(f.messages.texts(), QStringList{"Your file has been saved as b.html"});
-    // A failed write keeps the chosen name and the text, and says why.
+    // A failed write keeps the text and the page's name, and says why: the next Save goes
+    // to the file the page came from.
     f.dialogs.paths = {f.path(QStringLiteral("missing/c.html"))};
     f.commands.SaveAs();
-    QCOMPARE(f.cd.FileTitle, QStringLiteral("c.html"));
+    QCOMPARE(f.cd.FileTitle, QStringLiteral("b.html"));
+    QCOMPARE(f.cd.FileName, f.path(QStringLiteral("b.html")));
     QCOMPARE(f.pane.text(), QStringLiteral("y"));
     QCOMPARE(f.messages.shown.size(), 2);
     QCOMPARE(f.messages.shown.last().icon, MessageBoxes::Icon::Warning);
+    f.pane.setText(QStringLiteral("z"));
+    f.commands.Save();
+    QCOMPARE(readBytes(f.path(QStringLiteral("b.html"))), QByteArray("z\r\n"));
 }
 
 void DocumentCommandsTest::print()

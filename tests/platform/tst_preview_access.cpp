@@ -7,14 +7,27 @@
 
 namespace {
 
-const QString kPreview = QStringLiteral("/run/user/1000/larkspire/42-ab/temp.html");
-const QString kSite = QStringLiteral("/home/u/site");
+// A site as an author keeps it, a file beside it, and the editors' preview folders.
+struct Disk
+{
+    QTemporaryDir dir;
+    QString root = dir.path();
 
-using Use = PreviewAccess::Use;
+    Disk()
+    {
+        for (const char *name : {"site/index.html", "site/css/a.css", "notes.txt",
+                                 "run/larkspire/1-a/temp.html", "run/larkspire/2-b/temp.html"}) {
+            const QString path = root + u'/' + QLatin1String(name);
+            QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QFile::link(root + QStringLiteral("/run/larkspire/2-b"),
+                            root + QStringLiteral("/site/shortcut")));
+    }
+};
 
 } // namespace
-
-Q_DECLARE_METATYPE(PreviewAccess::Use)
 
 class PreviewAccessTest : public QObject
 {
@@ -24,80 +37,80 @@ private slots:
     void decide();
     void normalisedFollowsTheBrowser_data();
     void normalisedFollowsTheBrowser();
-    void framesFollowLinksToWhereTheyLead();
-    void existingFilesWinOverClimbsThatNameNone();
 };
 
 void PreviewAccessTest::decide_data()
 {
-    QTest::addColumn<QString>("pageFolder");
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<Use>("use");
-    QTest::addColumn<bool>("allowed");
-    QTest::addColumn<QString>("loaded"); // the file loaded in the end
+    QTest::addColumn<bool>("pageHasFile");
+    QTest::addColumn<QString>("path"); // under the disk's root
+    QTest::addColumn<QByteArray>("dest");
+    QTest::addColumn<QByteArray>("mode");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("file"); // what is sent, under the disk's root
+    QTest::addColumn<bool>("anyOrigin");
 
-    const QString p = QStringLiteral("/run/user/1000/larkspire/42-ab/");
-    QTest::newRow("the preview file itself")
-        << kSite << kPreview << Use::Document << true << kPreview;
-    QTest::newRow("images/a.png from the page's folder")
-        << kSite << p + "images/a.png" << Use::Resource << true << kSite + "/images/a.png";
-    QTest::newRow("file:images/a.png, the same request")
-        << kSite << p + "./images/a.png" << Use::Resource << true << kSite + "/images/a.png";
-    QTest::newRow("../css/site.css climbs from the page's folder")
-        << kSite << QStringLiteral("/run/user/1000/larkspire/css/site.css") << Use::Resource << true
-        << QStringLiteral("/home/u/css/site.css");
-    QTest::newRow("../../x.png climbs two folders")
-        << kSite << QStringLiteral("/run/user/1000/x.png") << Use::Resource << true
-        << QStringLiteral("/home/x.png");
-    QTest::newRow("a climb past the root stops there")
-        << kSite << QStringLiteral("/run/x.png") << Use::Resource << true
-        << QStringLiteral("/x.png");
-    QTest::newRow("an absolute reference elsewhere is left alone")
-        << kSite << QStringLiteral("/usr/share/pixmaps/x.png") << Use::Resource << true
-        << QStringLiteral("/usr/share/pixmaps/x.png");
-    QTest::newRow("a request already in the page's folder is not mapped twice")
-        << kSite << kSite + "/images/a.png" << Use::Resource << true << kSite + "/images/a.png";
-    QTest::newRow("a link to another page of the site")
-        << kSite << p + "about.html" << Use::Document << true << kSite + "/about.html";
-    QTest::newRow("a frame in the site")
-        << kSite << p + "parts/nav.html" << Use::Frame << true << kSite + "/parts/nav.html";
-    QTest::newRow("a frame outside the site")
-        << kSite << QStringLiteral("/home/u/.ssh/id_rsa") << Use::Frame << false << QString();
-    QTest::newRow("a frame climbing out of the site")
-        << kSite << QStringLiteral("/run/user/1000/larkspire/notes.txt") << Use::Frame << false
-        << QString();
-    QTest::newRow("a frame in a hidden folder of the site")
-        << kSite << p + ".git/config" << Use::Frame << false << QString();
-    QTest::newRow("fetch of the page's own image")
-        << kSite << p + "images/a.png" << Use::ScriptRead << false << QString();
-    QTest::newRow("fetch of the preview file")
-        << kSite << kPreview << Use::ScriptRead << false << QString();
-    QTest::newRow("no file: a relative image stays in the preview folder")
-        << QString() << p + "images/a.png" << Use::Resource << true << p + "images/a.png";
-    QTest::newRow("no file: another editor's preview")
-        << QString() << QStringLiteral("/run/user/1000/larkspire/7-cd/temp.html") << Use::Resource
-        << false << QString();
-    QTest::newRow("no file: a frame outside the preview folder")
-        << QString() << QStringLiteral("/etc/passwd") << Use::Frame << false << QString();
-    QTest::newRow("no file: an absolute image still loads")
-        << QString() << QStringLiteral("/usr/share/pixmaps/x.png") << Use::Resource << true
-        << QStringLiteral("/usr/share/pixmaps/x.png");
+    const QString preview = QStringLiteral("/run/larkspire/1-a/temp.html");
+    QTest::newRow("the page's own path serves the preview file")
+        << true << "/site/index.html" << QByteArray("document") << QByteArray("navigate") << 200
+        << preview << false;
+    QTest::newRow("a page without a file is served at the preview file's path")
+        << false << preview << QByteArray("document") << QByteArray("navigate") << 200 << preview
+        << false;
+    QTest::newRow("a style sheet beside the page")
+        << true << "/site/css/a.css" << QByteArray("style") << QByteArray("no-cors") << 200
+        << "/site/css/a.css" << false;
+    QTest::newRow("a frame of a file above the page's folder")
+        << true << "/notes.txt" << QByteArray("iframe") << QByteArray("navigate") << 200
+        << "/notes.txt" << false;
+    QTest::newRow("a font is a CORS load the page may make")
+        << true << "/site/css/a.css" << QByteArray("font") << QByteArray("cors") << 200
+        << "/site/css/a.css" << true;
+    QTest::newRow("fetch and XMLHttpRequest")
+        << true << "/notes.txt" << QByteArray("empty") << QByteArray("cors") << 403 << ""
+        << false;
+    QTest::newRow("a worker") << true << "/notes.txt" << QByteArray("worker")
+                              << QByteArray("same-origin") << 403 << "" << false;
+    QTest::newRow("a JSON module import")
+        << true << "/notes.txt" << QByteArray("json") << QByteArray("cors") << 403 << "" << false;
+    QTest::newRow("a module script") << true << "/notes.txt" << QByteArray("script")
+                                     << QByteArray("cors") << 403 << "" << false;
+    QTest::newRow("no destination named") << true << "/notes.txt" << QByteArray()
+                                          << QByteArray() << 403 << "" << false;
+    QTest::newRow("the preview file at its own path, when the page has a file")
+        << true << preview << QByteArray("iframe") << QByteArray("navigate") << 404 << ""
+        << false;
+    QTest::newRow("another editor's preview")
+        << true << "/run/larkspire/2-b/temp.html" << QByteArray("iframe")
+        << QByteArray("navigate") << 404 << "" << false;
+    QTest::newRow("a link into the preview folders")
+        << true << "/site/shortcut/temp.html" << QByteArray("image") << QByteArray("no-cors")
+        << 404 << "" << false;
+    QTest::newRow("a file that is not there")
+        << true << "/site/gone.png" << QByteArray("image") << QByteArray("no-cors") << 404 << ""
+        << false;
+    QTest::newRow("a folder") << true << "/site/css" << QByteArray("iframe")
+                              << QByteArray("navigate") << 404 << "" << false;
+    QTest::newRow("dots climb as the browser climbs")
+        << true << "/site/css/../../notes.txt" << QByteArray("image") << QByteArray("no-cors")
+        << 200 << "/notes.txt" << false;
 }
 
 void PreviewAccessTest::decide()
 {
-    QFETCH(QString, pageFolder);
+    QFETCH(bool, pageHasFile);
     QFETCH(QString, path);
-    QFETCH(Use, use);
-    QFETCH(bool, allowed);
-    QFETCH(QString, loaded);
+    QFETCH(QByteArray, dest);
+    QFETCH(QByteArray, mode);
+    Disk disk;
     PreviewAccess access;
-    access.setPreviewFile(kPreview);
-    access.setPageFolder(pageFolder);
-    const PreviewAccess::Decision d = access.decide(path, use);
-    QCOMPARE(d.allowed, allowed);
-    if (allowed)
-        QCOMPARE(d.path.isEmpty() ? PreviewAccess::normalised(path) : d.path, loaded);
+    access.setPreviewFile(disk.root + QStringLiteral("/run/larkspire/1-a/temp.html"));
+    access.setPageFile(pageHasFile ? disk.root + QStringLiteral("/site/index.html") : QString());
+    const PreviewAccess::Decision d = access.decide(disk.root + path, dest, mode);
+    QTEST(d.status, "status");
+    QFETCH(QString, file);
+    QCOMPARE(d.file, file.isEmpty() ? QString() : disk.root + file);
+    QTEST(d.anyOrigin, "anyOrigin");
+    QCOMPARE(d.reason.isEmpty(), d.status == 200);
 }
 
 void PreviewAccessTest::normalisedFollowsTheBrowser_data()
@@ -115,53 +128,6 @@ void PreviewAccessTest::normalisedFollowsTheBrowser()
     QFETCH(QString, path);
     QFETCH(QString, result);
     QCOMPARE(PreviewAccess::normalised(path), result);
-}
-
-void PreviewAccessTest::framesFollowLinksToWhereTheyLead()
-{
-    QTemporaryDir dir;
-    const QString site = dir.path() + QStringLiteral("/site");
-    const QString secret = dir.path() + QStringLiteral("/private");
-    QVERIFY(QDir().mkpath(site + QStringLiteral("/parts")));
-    QVERIFY(QDir().mkpath(secret));
-    QFile f(secret + QStringLiteral("/key.txt"));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.close();
-    QVERIFY(QFile::link(secret, site + QStringLiteral("/shortcut")));
-
-    PreviewAccess access;
-    access.setPreviewFile(dir.path() + QStringLiteral("/larkspire/1-a/temp.html"));
-    access.setPageFolder(site);
-    QVERIFY(!access.decide(site + QStringLiteral("/shortcut/key.txt"), Use::Frame).allowed);
-    QVERIFY(access.decide(site + QStringLiteral("/parts"), Use::Frame).allowed);
-}
-
-void PreviewAccessTest::existingFilesWinOverClimbsThatNameNone()
-{
-    // The preview folder and the files share the top of their paths, as under /tmp.
-    QTemporaryDir dir;
-    const QString site = dir.path() + QStringLiteral("/site");
-    const QString other = dir.path() + QStringLiteral("/drive/photo.png");
-    QVERIFY(QDir().mkpath(site));
-    QVERIFY(QDir().mkpath(QFileInfo(other).absolutePath()));
-    QFile f(other);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.close();
-    PreviewAccess access;
-    access.setPreviewFile(dir.path() + QStringLiteral("/run/larkspire/1-a/temp.html"));
-    access.setPageFolder(site);
-
-    // file:///…/drive/photo.png, written out in full, loads from where it says.
-    PreviewAccess::Decision d = access.decide(other, Use::Resource);
-    QVERIFY(d.allowed);
-    QCOMPARE(d.path, QString());
-    // The page's ../drive/photo.png, as the preview folder resolves it, maps onto the
-    // photo; the redirected request is not mapped a second time.
-    d = access.decide(dir.path() + QStringLiteral("/run/larkspire/drive/photo.png"), Use::Resource);
-    QCOMPARE(d.path, other);
-    d = access.decide(d.path, Use::Resource, true);
-    QVERIFY(d.allowed);
-    QCOMPARE(d.path, QString());
 }
 
 QTEST_GUILESS_MAIN(PreviewAccessTest)

@@ -67,7 +67,7 @@ private slots:
     void clearStackEmptiesAnyStack_data();
     void clearStackEmptiesAnyStack();
     void unwritableFileShowsANoticeAndKeepsTheText();
-    void refreshTellsTheViewThePagesFolder();
+    void refreshTellsTheViewThePagesFile();
     void anotherEditorsRefreshLeavesThisPreviewAlone();
     void everyRefreshWritesTheTextOfItsTime();
 };
@@ -223,23 +223,23 @@ void LivePreviewTest::unwritableFileShowsANoticeAndKeepsTheText()
     QCOMPARE(f.onDisk(), QByteArray("keep me"));
 }
 
-void LivePreviewTest::refreshTellsTheViewThePagesFolder()
+void LivePreviewTest::refreshTellsTheViewThePagesFile()
 {
     Fixture f;
-    f.view.calls.pageFolder = QStringLiteral("<not told>");
+    f.view.calls.pageFile = QStringLiteral("<not told>");
     f.preview.update_Click();
     QVERIFY(f.settled());
-    QCOMPARE(f.view.calls.pageFolder, QString()); // no file name known: a page without a file
+    QCOMPARE(f.view.calls.pageFile, QString()); // no file name known: a page without a file
 
     QString fileName = f.dir.path() + QStringLiteral("/site/index.html");
     f.preview.pageFile = [&fileName] { return fileName; };
     f.preview.update_Click();
-    fileName.clear(); // the folder is the one at the time of the refresh
+    fileName.clear(); // the file is the one at the time of the refresh
     QVERIFY(f.settled());
-    QCOMPARE(f.view.calls.pageFolder, f.dir.path() + QStringLiteral("/site"));
+    QCOMPARE(f.view.calls.pageFile, f.dir.path() + QStringLiteral("/site/index.html"));
     f.preview.update_Click();
     QVERIFY(f.settled());
-    QCOMPARE(f.view.calls.pageFolder, QString());
+    QCOMPARE(f.view.calls.pageFile, QString());
 }
 
 void LivePreviewTest::anotherEditorsRefreshLeavesThisPreviewAlone()

@@ -9,7 +9,7 @@ struct BrowserCalls
 {
     QStringList navigations;
     QStringList notices;
-    QString pageFolder;
+    QString pageFile;
     QString encoding = QStringLiteral("utf-8");
 };
 
@@ -20,7 +20,7 @@ public:
     BrowserCalls calls;
 
     void navigate(const QString &localPath) override { calls.navigations.append(localPath); }
-    void setPageFolder(const QString &folder) override { calls.pageFolder = folder; }
+    void setPageFile(const QString &path) override { calls.pageFile = path; }
     void showNotice(const QString &text) override { calls.notices.append(text); }
     void setDefaultTextEncoding(const QString &label) override { calls.encoding = label; }
 };

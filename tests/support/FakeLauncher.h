@@ -21,9 +21,9 @@ public:
     }
     bool isFile(const QString &path) const override { return files.contains(path); }
     QList<QUrl> opened;
-    bool openUrl(const QUrl &url) override
+    void openUrl(const QUrl &url, std::function<void(bool)> done) override
     {
         opened << url;
-        return !fails;
+        done(!fails);
     }
 };

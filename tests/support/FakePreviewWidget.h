@@ -11,7 +11,7 @@ public:
     BrowserCalls calls;
 
     void navigate(const QString &localPath) override { calls.navigations.append(localPath); }
-    void setPageFolder(const QString &folder) override { calls.pageFolder = folder; }
+    void setPageFile(const QString &path) override { calls.pageFile = path; }
     void showNotice(const QString &text) override { calls.notices.append(text); }
     void setDefaultTextEncoding(const QString &label) override { calls.encoding = label; }
 };
