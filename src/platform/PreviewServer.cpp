@@ -59,8 +59,21 @@ private:
             m_server.m_host.toLatin1() + ':' + QByteArray::number(m_server.m_port);
         // A request from anywhere but the preview's view (another user, a page in a browser,
         // a name rebound to the loopback address) learns nothing, not even what is there.
-        if (request.value("Host").toLower() != host ||
-            request.value(PreviewServer::tokenHeader()) != m_server.m_token) {
+        if (request.value("Host").toLower() != host) {
+            responder.write(Status::NotFound);
+            return;
+        }
+        // A font is a CORS load, and the view's token makes the engine ask first; the
+        // question carries no token and is told nothing but that the token may come.
+        if (request.method() == QHttpServerRequest::Method::Options &&
+            request.value("Access-Control-Request-Method") == "GET") {
+            responder.write({{"Access-Control-Allow-Origin", "*"},
+                             {"Access-Control-Allow-Methods", "GET"},
+                             {"Access-Control-Allow-Headers", PreviewServer::tokenHeader()}},
+                            Status::NoContent);
+            return;
+        }
+        if (request.value(PreviewServer::tokenHeader()) != m_server.m_token) {
             responder.write(Status::NotFound);
             return;
         }

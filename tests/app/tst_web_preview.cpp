@@ -1,5 +1,4 @@
-#include "TestFiles.h"
-#include "TestPlatform.h"
+#include "WebWindow.h"
 #include "app/frmMain.h"
 #include "platform/Platform.h"
 #include "platform/WebEnginePreview.h"
@@ -18,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTcpServer>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -27,97 +27,13 @@
 
 namespace {
 
-// The script's value, or an invalid QVariant when the page does not answer in time.
-QVariant evaluate(QWebEnginePage *page, const QString &script, int timeoutMs = 10000)
-{
-    // The answer may come after the wait has given up: it must find the state alive.
-    auto result = std::make_shared<QVariant>();
-    auto loop = std::make_shared<QEventLoop>();
-    page->runJavaScript(script, [result, loop](const QVariant &value) {
-        *result = value;
-        loop->quit();
-    });
-    QTimer::singleShot(timeoutMs, loop.get(), &QEventLoop::quit);
-    loop->exec();
-    return *result;
-}
-
-
-// A site folder as an author keeps it: the page, an image, a style sheet, a script and a
-// page shown in a frame. Beside it, a private file no page may read.
-struct Site
-{
-    QTemporaryDir dir;
-    QString root = dir.path() + QStringLiteral("/site");
-    QString page = root + QStringLiteral("/index.html");
-    QString secret = dir.path() + QStringLiteral("/private/secret.txt");
-
-    Site()
-    {
-        QImage image(37, 21, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        QVERIFY(QDir().mkpath(root + QStringLiteral("/images")));
-        QVERIFY(image.save(root + QStringLiteral("/images/a.png")));
-        writeBytes(root + QStringLiteral("/css/site.css"),
-                  "#c { color: rgb(1, 2, 3) }\n"
-                  "#u { display: inline-block; content: url(../images/a.png) }\n");
-        writeBytes(root + QStringLiteral("/js/app.js"),
-                  "(document.getElementById('out') || {}).textContent = 'script ran';\n");
-        writeBytes(root + QStringLiteral("/parts/frame.html"), "<p>framed</p>");
-        writeBytes(root + QStringLiteral("/other.html"), "<p>elsewhere</p>");
-        writeBytes(secret, "TOPSECRET-1234");
-    }
-};
-
 const QString kSitePage = QStringLiteral(
     "<html><head><link rel=\"stylesheet\" href=\"css/site.css\">\r\n"
     "<script src=\"js/app.js\" defer></script></head>\r\n"
     "<body><p id=\"c\">colour</p><img id=\"i\" src=\"images/a.png\">\r\n"
-    "<img id=\"j\" src=\"file:images/a.png\"><span id=\"u\"></span>\r\n"
+    "<span id=\"u\"></span>\r\n"
+    "<script>addEventListener('message', function (e) { window.framed = e.data; });</script>\r\n"
     "<iframe id=\"f\" src=\"parts/frame.html\"></iframe><p id=\"out\"></p></body></html>");
-
-// The main window with the real browser view over the scripted fakes.
-struct RealWindow : TestPlatform
-{
-    QTemporaryDir dir;
-    std::unique_ptr<frmMain> window;
-    QWebEnginePage *page = nullptr;
-
-    RealWindow()
-    {
-        window =
-            std::make_unique<frmMain>(withWebEngine, dir.path() + QStringLiteral("/larkspire"));
-        page = webPreview->view()->page();
-        QSignalSpy loaded(page, &QWebEnginePage::loadFinished);
-        window->show();
-        QVERIFY(loaded.wait(30000)); // the first refresh, started as the window was made
-    }
-    ~RealWindow() { window.reset(); } // the view goes before the application
-
-    // Shows text through a refresh, as the UPDATE! button does.
-    void show(const QString &text)
-    {
-        window->txtWrite().setText(text);
-        window->preview().update_Click();
-    }
-    QString bodyText() const
-    {
-        // Briefly: a page that does not answer is an empty one, to be asked again.
-        return evaluate(page, QStringLiteral("document.body ? document.body.innerText : ''"), 3000)
-            .toString();
-    }
-    bool showsPreviewFile() const
-    {
-        return page->url() == QUrl::fromLocalFile(window->previewFile().path());
-    }
-    // Opens path as File > Open does, without saving the page shown.
-    void open(const QString &path)
-    {
-        messages.answers << MessageBoxes::Answer::No;
-        dialogs.paths << path;
-        window->actions().open->trigger();
-    }
-};
 
 int pageDialogsOpen()
 {
@@ -137,9 +53,7 @@ class WebPreviewTest : public QObject
 private slots:
     void previewRendersThePageAndFollowsEdits();
     void relativeReferencesLoadFromThePagesFolder();
-    void scriptsCannotReadLocalFiles();
     void linksToTheWebOpenOnTheDesktop();
-    void scriptNavigationIsUndoneByTheNextRefresh();
     void alertLoopLeavesTheEditorWorking();
     void busyPageIsReplacedByTheNextRefresh();
     void crashedRendererRecoversAtTheNextRefresh();
@@ -184,8 +98,6 @@ void WebPreviewTest::relativeReferencesLoadFromThePagesFolder()
     QTRY_COMPARE_WITH_TIMEOUT(
         evaluate(w.page, QStringLiteral("document.getElementById('i').naturalWidth")).toInt(), 37,
         10000);
-    QCOMPARE(evaluate(w.page, QStringLiteral("document.getElementById('j').naturalWidth")).toInt(),
-             37);
     QCOMPARE(
         evaluate(w.page, QStringLiteral("getComputedStyle(document.getElementById('c')).color"))
             .toString(),
@@ -195,12 +107,9 @@ void WebPreviewTest::relativeReferencesLoadFromThePagesFolder()
                       QStringLiteral("document.getElementById('u').getBoundingClientRect().width"))
                  .toInt(),
              37);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        evaluate(w.page, QStringLiteral("document.getElementById('f').contentDocument.body."
-                                        "innerText"))
-            .toString()
-            .contains(QStringLiteral("framed")),
-        10000);
+    // The frame shows its page, whose script runs; the page cannot read it, only be told.
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(w.page, QStringLiteral("window.framed || ''")).toString(),
+                              QStringLiteral("framed"), 10000);
     QVERIFY(w.showsPreviewFile());
     QFile previewFile(w.window->previewFile().path());
     QVERIFY(previewFile.open(QIODevice::ReadOnly));
@@ -221,59 +130,6 @@ void WebPreviewTest::relativeReferencesLoadFromThePagesFolder()
     QCOMPARE(evaluate(w.page, QStringLiteral("(document.getElementById('out') || {}).textContent"))
                  .toString(),
              QString());
-}
-
-void WebPreviewTest::scriptsCannotReadLocalFiles()
-{
-    Site site;
-    const QString secretUrl = QUrl::fromLocalFile(site.secret).toString();
-    const QString page =
-        QStringLiteral(
-            "<link rel=\"stylesheet\" href=\"css/site.css\">\r\n"
-            "<p id=\"c\">colour</p><img id=\"i\" src=\"images/a.png\">\r\n"
-            "<iframe id=\"f\" src=\"%1\"></iframe>\r\n"
-            "<iframe id=\"g\" src=\"../private/secret.txt\"></iframe>\r\n"
-            "<script>\r\n"
-            "window.results = {};\r\n"
-            "function read(name, url) {\r\n"
-            "  fetch(url).then(r => r.text()).then(t => results[name] = 'read: ' + t,\r\n"
-            "                                      e => results[name] = 'refused');\r\n"
-            "  var x = new XMLHttpRequest();\r\n"
-            "  x.onload = () => results[name + ' xhr'] = 'read: ' + x.responseText;\r\n"
-            "  x.onerror = () => results[name + ' xhr'] = 'refused';\r\n"
-            "  try { x.open('GET', url); x.send(); } catch (e) { results[name + ' xhr'] = "
-            "'refused'; }\r\n"
-            "}\r\n"
-            "read('absolute', '%1');\r\n"
-            "read('relative', '../private/secret.txt');\r\n"
-            "read('own style sheet', 'css/site.css');\r\n"
-            "</script>")
-            .arg(secretUrl);
-    writeBytes(site.page, page.toUtf8());
-    RealWindow w;
-    w.open(site.page);
-    w.window->preview().update_Click();
-    QTRY_COMPARE_WITH_TIMEOUT(
-        evaluate(w.page, QStringLiteral("Object.keys(window.results || {}).length")).toInt(), 6,
-        30000);
-    const QString results =
-        evaluate(w.page, QStringLiteral("JSON.stringify(window.results)")).toString();
-    QVERIFY2(!results.contains(QStringLiteral("read:")), qPrintable(results));
-    const QString frameText = QStringLiteral(
-        "(function(id) { try { var d = document.getElementById(id).contentDocument;"
-        " return d && d.body ? d.body.innerText : ''; } catch (e) { return ''; } })('%1')");
-    for (const char *id : {"f", "g"}) {
-        const QString text = evaluate(w.page, frameText.arg(QLatin1String(id))).toString();
-        QVERIFY2(!text.contains(QStringLiteral("TOPSECRET")), qPrintable(text));
-    }
-    // The page's own image and style sheet still load.
-    QTRY_COMPARE_WITH_TIMEOUT(
-        evaluate(w.page, QStringLiteral("document.getElementById('i').naturalWidth")).toInt(), 37,
-        10000);
-    QCOMPARE(
-        evaluate(w.page, QStringLiteral("getComputedStyle(document.getElementById('c')).color"))
-            .toString(),
-        QStringLiteral("rgb(1, 2, 3)"));
 }
 
 void WebPreviewTest::linksToTheWebOpenOnTheDesktop()
@@ -306,21 +162,6 @@ void WebPreviewTest::linksToTheWebOpenOnTheDesktop()
     QTRY_COMPARE_WITH_TIMEOUT(w.launcher.opened, expected, 10000);
     QVERIFY(w.showsPreviewFile());
     QCOMPARE(w.bodyText().left(5), QStringLiteral("links"));
-}
-
-void WebPreviewTest::scriptNavigationIsUndoneByTheNextRefresh()
-{
-    Site site;
-    writeBytes(site.page, "<p>first</p>");
-    RealWindow w;
-    w.open(site.page);
-    w.show(QStringLiteral("<p>first</p><script>location.href = 'other.html';</script>"));
-    QTRY_COMPARE_WITH_TIMEOUT(w.bodyText(), QStringLiteral("elsewhere"), 30000);
-    QVERIFY(!w.showsPreviewFile());
-
-    w.show(QStringLiteral("<p>back</p>"));
-    QTRY_COMPARE_WITH_TIMEOUT(w.bodyText(), QStringLiteral("back"), 30000);
-    QVERIFY(w.showsPreviewFile());
 }
 
 void WebPreviewTest::alertLoopLeavesTheEditorWorking()
@@ -391,27 +232,37 @@ void WebPreviewTest::crashedRendererRecoversAtTheNextRefresh()
 
 void WebPreviewTest::refreshesWhileLoadingDoNotQueue()
 {
-    // Keys typed into a large page with Auto Update on, at a fast typist's pace: a refresh
-    // that replaces a load still under way ends it, so the loads do not queue up one per
-    // key, and the last text shows. Nothing in the editor waits for the view.
+    // Keys typed into a large page with Auto Update on while its load is still under way (an
+    // image from a server that never answers holds every load open): each refresh ends the
+    // load before it, so the loads do not queue up one per key, and the last text shows.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
     RealWindow w;
-    QString big;
+    QString big = QStringLiteral("<img src=\"http://127.0.0.1:%1/never.png\">\n")
+                      .arg(silent.serverPort());
     for (int i = 0; i < 40000; ++i)
         big += QStringLiteral("<p class=\"row\">Line %1 of the page, <b>bold</b></p>\n").arg(i);
     PlainTextPane &pane = w.window->txtWrite();
     pane.setText(big);
     w.window->auto_update_on->click();
     pane.setSelStart(pane.length());
+    QSignalSpy started(w.page, &QWebEnginePage::loadStarted);
     QSignalSpy loaded(w.page, &QWebEnginePage::loadFinished);
     constexpr int keys = 12;
     for (int i = 0; i < keys; ++i) {
         QTest::keyClick(&pane.widget(), char('a' + i));
-        QTest::qWait(50); // the time between two keys
+        // The next key comes while this key's load is under way.
+        QTRY_VERIFY_WITH_TIMEOUT(!w.window->preview().writing() && w.page->isLoading(), 30000);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!w.window->preview().writing() && !loaded.isEmpty() &&
-                                 loaded.last().first().toBool() && !w.page->isLoading(),
-                             60000);
-    QVERIFY2(loaded.size() < keys / 2, qPrintable(QString::number(loaded.size())));
+    QVERIFY(started.size() >= keys);
+    // Every load but the last was ended by the next; none ran to its end.
+    QVERIFY2(loaded.count(QVariantList{true}) == 0, qPrintable(QString::number(loaded.size())));
+    // The image fails, and the last load ends.
+    while (silent.hasPendingConnections())
+        delete silent.nextPendingConnection();
+    silent.close();
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty() && loaded.last().first().toBool(), 60000);
+    QCOMPARE(loaded.count(QVariantList{true}), 1);
     QTRY_VERIFY_WITH_TIMEOUT(evaluate(w.page, QStringLiteral("document.body.innerText"))
                                  .toString()
                                  .endsWith(QStringLiteral("abcdefghijkl")),

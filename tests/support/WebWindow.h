@@ -1,0 +1,114 @@
+#pragma once
+
+#include "TestFiles.h"
+#include "TestPlatform.h"
+#include "app/frmMain.h"
+#include "platform/WebEnginePreview.h"
+#include "preview/LivePreview.h"
+#include "widgets/PlainTextPane.h"
+
+#include <QAction>
+#include <QEventLoop>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <memory>
+
+// The script's value, or an invalid QVariant when the page does not answer in time.
+inline QVariant evaluate(QWebEnginePage *page, const QString &script, int timeoutMs = 10000)
+{
+    // The answer may come after the wait has given up: it must find the state alive.
+    auto result = std::make_shared<QVariant>();
+    auto loop = std::make_shared<QEventLoop>();
+    page->runJavaScript(script, [result, loop](const QVariant &value) {
+        *result = value;
+        loop->quit();
+    });
+    QTimer::singleShot(timeoutMs, loop.get(), &QEventLoop::quit);
+    loop->exec();
+    return *result;
+}
+
+
+// A site folder as an author keeps it: the page, an image, a style sheet, a script and a
+// page shown in a frame. Beside it, a private file no page may read.
+struct Site
+{
+    QTemporaryDir dir;
+    QString root = dir.path() + QStringLiteral("/site");
+    QString page = root + QStringLiteral("/index.html");
+    QString secret = dir.path() + QStringLiteral("/private/secret.txt");
+
+    Site()
+    {
+        QImage image(37, 21, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/images")));
+        QVERIFY(image.save(root + QStringLiteral("/images/a.png")));
+        writeBytes(root + QStringLiteral("/css/site.css"),
+                  "#c { color: rgb(1, 2, 3) }\n"
+                  "#u { display: inline-block; content: url(../images/a.png) }\n");
+        writeBytes(root + QStringLiteral("/js/app.js"),
+                  "(document.getElementById('out') || {}).textContent = 'script ran';\n");
+        writeBytes(root + QStringLiteral("/parts/frame.html"),
+                   "<p>framed</p><script>parent.postMessage('framed', '*');</script>");
+        writeBytes(root + QStringLiteral("/other.html"), "<p>elsewhere</p>");
+        writeBytes(secret, "TOPSECRET-1234");
+    }
+};
+
+// The main window with the real browser view over the scripted fakes.
+struct RealWindow : TestPlatform
+{
+    QTemporaryDir dir;
+    std::unique_ptr<frmMain> window;
+    QWebEnginePage *page = nullptr;
+
+    RealWindow()
+    {
+        window =
+            std::make_unique<frmMain>(withWebEngine, dir.path() + QStringLiteral("/larkspire"));
+        page = webPreview->view()->page();
+        QSignalSpy loaded(page, &QWebEnginePage::loadFinished);
+        window->show();
+        QVERIFY(loaded.wait(30000)); // the first refresh, started as the window was made
+    }
+    ~RealWindow() { window.reset(); } // the view goes before the application
+
+    // Shows text through a refresh, as the UPDATE! button does.
+    void show(const QString &text)
+    {
+        window->txtWrite().setText(text);
+        window->preview().update_Click();
+    }
+    QString bodyText() const
+    {
+        // Briefly: a page that does not answer is an empty one, to be asked again.
+        return evaluate(page, QStringLiteral("document.body ? document.body.innerText : ''"), 3000)
+            .toString();
+    }
+    // True while the view shows the page a refresh shows: the page's own file's path (the
+    // preview file's, for a page without one) on the preview's own server.
+    bool showsPreviewFile() const
+    {
+        const QUrl url = page->url();
+        const QString path = window->CmDialog.FileName.isEmpty() ? window->previewFile().path()
+                                                                  : window->CmDialog.FileName;
+        return url.scheme() == QStringLiteral("http") &&
+               url.host().endsWith(QStringLiteral(".localhost")) &&
+               url.path(QUrl::FullyDecoded) == path;
+    }
+    // Opens path as File > Open does, without saving the page shown.
+    void open(const QString &path)
+    {
+        messages.answers << MessageBoxes::Answer::No;
+        dialogs.paths << path;
+        window->actions().open->trigger();
+    }
+};
+
