@@ -67,18 +67,6 @@ bool PreviewPage::acceptNavigationRequest(const QUrl &url, NavigationType type, 
     return false;
 }
 
-void PreviewPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
-                                           const QString &message, int, const QString &sourceID)
-{
-    // The engine's own line for a load that failed names the address as its source.
-    static const QString failed = QStringLiteral("Failed to load resource: ");
-    if (level != ErrorMessageLevel || !message.startsWith(failed))
-        return;
-    const QUrl url(sourceID);
-    if (url.isValid() && !(isSitePage && isSitePage(url)))
-        emit resourceFailed(url, message.mid(failed.size()));
-}
-
 void PreviewPage::javaScriptAlert(const QUrl &, const QString &msg)
 {
     emit dialogRequested(msg);

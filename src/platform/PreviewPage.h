@@ -32,13 +32,9 @@ signals:
     void dialogRequested(const QString &text);
     // The page tried to go to url by itself, and stays where it is.
     void navigationRefused(const QUrl &url);
-    // Something the page refers to did not load, and why.
-    void resourceFailed(const QUrl &url, const QString &reason);
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
-                                  int lineNumber, const QString &sourceID) override;
     void javaScriptAlert(const QUrl &securityOrigin, const QString &msg) override;
     bool javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) override;
     bool javaScriptPrompt(const QUrl &securityOrigin, const QString &msg,

@@ -31,6 +31,7 @@ public:
     {
         return tr("and %n more (point here for the whole list)", nullptr, count);
     }
+    static QString didNotLoad() { return tr("it could not be loaded"); }
     static QString navigationRefused()
     {
         return tr("the page went there by itself; the preview stays on the page");

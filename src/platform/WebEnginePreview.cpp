@@ -27,11 +27,19 @@ constexpr int kLoadGraceMs = 2000;
 constexpr int kProbeGraceMs = 3000;
 // Addresses that did not load, listed in the notice line; the rest are counted.
 constexpr int kListedNotLoaded = 3;
+// A loaded page is asked what failed at once, and again after a while for later loads.
+constexpr int kLateLoadsMs = 3000;
 
 // Runs in a world of its own beside the page's scripts, in every frame. A sandboxed page may
 // open no window, so a link the user clicks that would open one is followed in place, where
-// the view's navigation rules see it.
-const char kLinkTargets[] = R"(
+// the view's navigation rules see it. And what a tag could not load is noted, for the notice
+// line to ask for: the engine tells its embedder nothing of a failed load.
+const char kPageWatch[] = R"(
+var failedLoads = [];
+addEventListener('error', function (e) {
+  var t = e.target;
+  if (t && t !== window && (t.src || t.href)) failedLoads.push(String(t.src || t.href));
+}, true);
 document.addEventListener('click', function (e) {
   if (!e.isTrusted || !e.target || !e.target.closest) return;
   var a = e.target.closest('a[target], area[target]');
@@ -57,12 +65,12 @@ WebEnginePreview::WebEnginePreview(QWidget *parent)
     }
     // Each refresh shows the files as they are now.
     m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
-    QWebEngineScript linkTargets;
-    linkTargets.setSourceCode(QString::fromLatin1(kLinkTargets));
-    linkTargets.setWorldId(QWebEngineScript::ApplicationWorld);
-    linkTargets.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    linkTargets.setRunsOnSubFrames(true);
-    m_profile->scripts()->insert(linkTargets);
+    QWebEngineScript watch;
+    watch.setSourceCode(QString::fromLatin1(kPageWatch));
+    watch.setWorldId(QWebEngineScript::ApplicationWorld);
+    watch.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    watch.setRunsOnSubFrames(true);
+    m_profile->scripts()->insert(watch);
 
     m_page = new PreviewPage(m_profile, m_view);
     m_page->isSitePage = [this](const QUrl &url) { return m_server->isOwn(url); };
@@ -92,7 +100,6 @@ WebEnginePreview::WebEnginePreview(QWidget *parent)
     connect(m_page, &PreviewPage::navigationRefused, this, [this](const QUrl &url) {
         notLoaded(url, PreviewTexts::navigationRefused());
     });
-    connect(m_page, &PreviewPage::resourceFailed, this, &WebEnginePreview::notLoaded);
     connect(m_server, &PreviewServer::refused, this, &WebEnginePreview::notLoaded,
             Qt::QueuedConnection);
     // A load cut short (by a renderer ended, or by the next refresh) says nothing of the
@@ -102,7 +109,11 @@ WebEnginePreview::WebEnginePreview(QWidget *parent)
             return;
         m_loadTimer.stop();
         m_probeTimer.stop();
+        askWhatFailed();
+        m_lateLoadsTimer.start(kLateLoadsMs);
     });
+    m_lateLoadsTimer.setSingleShot(true);
+    connect(&m_lateLoadsTimer, &QTimer::timeout, this, &WebEnginePreview::askWhatFailed);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
             &WebEnginePreview::rendererEnded);
     m_loadTimer.setSingleShot(true);
@@ -187,6 +198,24 @@ void WebEnginePreview::notLoaded(const QUrl &address, const QString &reason)
         return;
     m_notLoaded.append(line);
     showNoticeLine();
+}
+
+void WebEnginePreview::askWhatFailed()
+{
+    const QPointer<WebEnginePreview> self(this);
+    const QUrl shown = m_page->url();
+    m_page->runJavaScript(
+        QStringLiteral("failedLoads.splice(0)"), QWebEngineScript::ApplicationWorld,
+        [self, shown](const QVariant &failed) {
+            if (!self || self->m_page->url() != shown)
+                return;
+            for (const QVariant &address : failed.toList()) {
+                const QUrl url(address.toString());
+                // The server has said why for its own.
+                if (!self->m_server->isOwn(url))
+                    self->notLoaded(url, PreviewTexts::didNotLoad());
+            }
+        });
 }
 
 void WebEnginePreview::showNoticeLine()

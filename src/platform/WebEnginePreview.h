@@ -41,6 +41,7 @@ private:
     void watchInput(QObject *child);
     void notLoaded(const QUrl &address, const QString &reason);
     void showNoticeLine();
+    void askWhatFailed();
     void load();
     void showPageDialog(const QString &text);
     void probe();
@@ -70,6 +71,7 @@ private:
     };
     QTimer m_loadTimer;
     QTimer m_probeTimer;
+    QTimer m_lateLoadsTimer;
     quint64 m_probe = 0;
     Ending m_ending = Ending::None;
     bool m_reloaded = false;

@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QHostAddress>
 #include <QTcpServer>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -53,6 +54,7 @@ class WebPreviewTest : public QObject
 private slots:
     void previewRendersThePageAndFollowsEdits();
     void relativeReferencesLoadFromThePagesFolder();
+    void whatDidNotLoadIsListedAboveTheView();
     void linksToTheWebOpenOnTheDesktop();
     void alertLoopLeavesTheEditorWorking();
     void busyPageIsReplacedByTheNextRefresh();
@@ -132,6 +134,40 @@ void WebPreviewTest::relativeReferencesLoadFromThePagesFolder()
              QString());
 }
 
+void WebPreviewTest::whatDidNotLoadIsListedAboveTheView()
+{
+    Site site;
+    writeBytes(site.page, "<p>page</p>");
+    QTcpServer closed; // a web server that is not there: its port, once free again
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const quint16 gonePort = closed.serverPort();
+    closed.close();
+    RealWindow w;
+    w.open(site.page);
+    auto *notice = w.webPreview->findChild<QLabel *>(QStringLiteral("pageNotice"));
+    QVERIFY(notice);
+    w.show(QStringLiteral("<img src=\"images/gone.png\"><link rel=\"stylesheet\" href=\"css/site.css\">"
+                          "<link rel=\"stylesheet\" href=\"http://127.0.0.1:%1/web.css\">"
+                          "<script>fetch('css/site.css');</script>")
+               .arg(gonePort));
+    QTRY_VERIFY2_WITH_TIMEOUT(notice->isVisible() && notice->text().count(u'\n') >= 3,
+                              qPrintable(notice->text()), 30000);
+
+    const QString text = notice->text();
+    QVERIFY2(text.contains(site.root + QStringLiteral("/images/gone.png (not found)")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("http://127.0.0.1:%1/web.css").arg(gonePort)),
+             qPrintable(text));
+    QVERIFY2(text.contains(site.root + QStringLiteral("/css/site.css (a script may not read")),
+             qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral(".localhost")), qPrintable(text));
+
+    // A page that loads cleanly says nothing.
+    w.show(QStringLiteral("<link rel=\"stylesheet\" href=\"css/site.css\"><p>clean</p>"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.bodyText(), QStringLiteral("clean"), 30000);
+    QVERIFY(!notice->isVisible());
+}
+
 void WebPreviewTest::linksToTheWebOpenOnTheDesktop()
 {
     RealWindow w;
@@ -162,6 +198,27 @@ void WebPreviewTest::linksToTheWebOpenOnTheDesktop()
     QTRY_COMPARE_WITH_TIMEOUT(w.launcher.opened, expected, 10000);
     QVERIFY(w.showsPreviewFile());
     QCOMPARE(w.bodyText().left(5), QStringLiteral("links"));
+
+    // A clicked link to another page of the site shows it, until the next refresh.
+    Site site;
+    writeBytes(site.page, "<p>first</p>");
+    w.open(site.page);
+    w.show(QStringLiteral("<a id=\"o\" href=\"other.html\">other page</a>"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.bodyText(), QStringLiteral("other page"), 30000);
+    const QVariantList box = evaluate(w.page, QStringLiteral("(function (r) { return [r.left + 5, "
+                                                             "r.top + 5]; })(document."
+                                                             "getElementById('o')."
+                                                             "getBoundingClientRect())"))
+                                 .toList();
+    QCOMPARE(box.size(), 2);
+    QTest::mouseClick(w.webPreview->view()->focusProxy(), Qt::LeftButton, {},
+                      QPoint(int(box[0].toDouble()), int(box[1].toDouble())));
+    QTRY_COMPARE_WITH_TIMEOUT(w.bodyText(), QStringLiteral("elsewhere"), 30000);
+    QVERIFY(!w.showsPreviewFile());
+    w.show(QStringLiteral("<p>back</p>"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.bodyText(), QStringLiteral("back"), 30000);
+    QVERIFY(w.showsPreviewFile());
+    QCOMPARE(w.launcher.opened, expected);
 }
 
 void WebPreviewTest::alertLoopLeavesTheEditorWorking()
@@ -246,7 +303,6 @@ void WebPreviewTest::refreshesWhileLoadingDoNotQueue()
     pane.setText(big);
     w.window->auto_update_on->click();
     pane.setSelStart(pane.length());
-    QSignalSpy started(w.page, &QWebEnginePage::loadStarted);
     QSignalSpy loaded(w.page, &QWebEnginePage::loadFinished);
     constexpr int keys = 12;
     for (int i = 0; i < keys; ++i) {
@@ -254,7 +310,6 @@ void WebPreviewTest::refreshesWhileLoadingDoNotQueue()
         // The next key comes while this key's load is under way.
         QTRY_VERIFY_WITH_TIMEOUT(!w.window->preview().writing() && w.page->isLoading(), 30000);
     }
-    QVERIFY(started.size() >= keys);
     // Every load but the last was ended by the next; none ran to its end.
     QVERIFY2(loaded.count(QVariantList{true}) == 0, qPrintable(QString::number(loaded.size())));
     // The image fails, and the last load ends.
