@@ -19,17 +19,17 @@ public:
         return tr("The page stopped answering, so the preview ended it. The next refresh shows "
                   "the page again.");
     }
-    static QString notLoaded(int count)
+    // The first address that did not load, and how many more did not.
+    static QString notLoaded(const QString &first, int more)
     {
-        return tr("%n address(es) of the page did not load:", nullptr, count);
+        return more == 0 ? tr("Not loaded: %1").arg(first)
+                         : tr("Not loaded: %1, and %2 more (point here for the list)")
+                               .arg(first)
+                               .arg(more);
     }
     static QString notLoadedLine(const QString &address, const QString &reason)
     {
         return tr("%1 (%2)").arg(address, reason);
-    }
-    static QString moreNotLoaded(int count)
-    {
-        return tr("and %n more (point here for the whole list)", nullptr, count);
     }
     static QString didNotLoad() { return tr("it could not be loaded"); }
     static QString navigationRefused()

@@ -25,8 +25,6 @@ namespace {
 constexpr int kShownDialogs = 3;
 constexpr int kLoadGraceMs = 2000;
 constexpr int kProbeGraceMs = 3000;
-// Addresses that did not load, listed in the notice line; the rest are counted.
-constexpr int kListedNotLoaded = 3;
 // A loaded page is asked what failed at once, and again after a while for later loads.
 constexpr int kLateLoadsMs = 3000;
 
@@ -220,18 +218,15 @@ void WebEnginePreview::askWhatFailed()
 
 void WebEnginePreview::showNoticeLine()
 {
+    // One line above the view for what the page lacks, the whole list where the pointer rests,
+    // so the view keeps its room.
     QStringList lines;
     if (m_dialogsNotShown > 0)
         lines << PreviewTexts::dialogsNotShown(m_dialogsNotShown);
-    if (!m_notLoaded.isEmpty()) {
-        lines << PreviewTexts::notLoaded(int(m_notLoaded.size()));
-        lines << m_notLoaded.mid(0, kListedNotLoaded);
-        if (m_notLoaded.size() > kListedNotLoaded)
-            lines << PreviewTexts::moreNotLoaded(int(m_notLoaded.size()) - kListedNotLoaded);
-    }
+    if (!m_notLoaded.isEmpty())
+        lines << PreviewTexts::notLoaded(m_notLoaded.first(), int(m_notLoaded.size()) - 1);
     m_notice->setText(lines.join(u'\n'));
-    m_notice->setToolTip(m_notLoaded.size() > kListedNotLoaded ? m_notLoaded.join(u'\n')
-                                                               : QString());
+    m_notice->setToolTip(m_notLoaded.join(u'\n'));
     m_notice->setVisible(!lines.isEmpty());
 }
 

@@ -150,10 +150,12 @@ void WebPreviewTest::whatDidNotLoadIsListedAboveTheView()
                           "<link rel=\"stylesheet\" href=\"http://127.0.0.1:%1/web.css\">"
                           "<script>fetch('css/site.css');</script>")
                .arg(gonePort));
-    QTRY_VERIFY2_WITH_TIMEOUT(notice->isVisible() && notice->text().count(u'\n') >= 3,
-                              qPrintable(notice->text()), 30000);
-
-    const QString text = notice->text();
+    // The first in the line, all of them where the pointer rests.
+    QTRY_VERIFY2_WITH_TIMEOUT(notice->toolTip().count(u'\n') >= 2, qPrintable(notice->toolTip()),
+                              30000);
+    QVERIFY(notice->isVisible());
+    QVERIFY2(notice->text().contains(QStringLiteral("and 2 more")), qPrintable(notice->text()));
+    const QString text = notice->toolTip();
     QVERIFY2(text.contains(site.root + QStringLiteral("/images/gone.png (not found)")),
              qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("http://127.0.0.1:%1/web.css").arg(gonePort)),
