@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
@@ -10,6 +11,7 @@
 
 #include <xcb/xcb.h>
 #include <xcb/xproto.h>
+#include <xcb/xtest.h>
 
 #include <cstdlib>
 #include <functional>
@@ -124,7 +126,7 @@ bool Desktop::startWindowManager()
     return up || fail(QStringLiteral("openbox did not take the display"));
 }
 
-bool Desktop::startProgram()
+bool Desktop::startProgram(const QStringList &arguments, const QString &program)
 {
     const QString runtimeDir = m_dir.path() + QStringLiteral("/run");
     const QString ready = m_dir.path() + QStringLiteral("/ready");
@@ -148,7 +150,7 @@ bool Desktop::startProgram()
     m_program.setProcessEnvironment(env);
     m_program.setProcessChannelMode(QProcess::MergedChannels);
     m_program.setStandardOutputFile(logPath());
-    m_program.start(QStringLiteral(LARKSPIRE_PROGRAM), {});
+    m_program.start(program, arguments);
     if (!m_program.waitForStarted(10000))
         return fail(QStringLiteral("the program does not start: ") + m_program.errorString());
 
@@ -321,4 +323,51 @@ bool Desktop::screenshot(const QString &path) const
 QString Desktop::logPath() const
 {
     return m_dir.path() + QStringLiteral("/program.log");
+}
+
+double Desktop::keyAndWait(XWindow window, quint8 keycode) const
+{
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_xcb)).data->root;
+    if (!m_listening) {
+        // The answer goes to the root window, to those who listen for its own changes.
+        const quint32 mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_xcb, root, XCB_CW_EVENT_MASK, &mask);
+        m_listening = true;
+    }
+    const xcb_atom_t protocols = atom(m_xcb, "WM_PROTOCOLS");
+    const xcb_atom_t ping = atom(m_xcb, "_NET_WM_PING");
+    static quint32 serial = 1;
+    const quint32 stamp = ++serial;
+
+    QElapsedTimer clock;
+    clock.start();
+    xcb_test_fake_input(m_xcb, XCB_KEY_PRESS, keycode, XCB_CURRENT_TIME, root, 0, 0, 0);
+    xcb_test_fake_input(m_xcb, XCB_KEY_RELEASE, keycode, XCB_CURRENT_TIME, root, 0, 0, 0);
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = protocols;
+    message.data.data32[0] = ping;
+    message.data.data32[1] = stamp;
+    message.data.data32[2] = window;
+    xcb_send_event(m_xcb, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(m_xcb);
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(xcb_poll_for_event(m_xcb),
+                                                                         &std::free);
+        if (!event) {
+            QThread::usleep(20);
+            continue;
+        }
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            continue;
+        const auto *answer = reinterpret_cast<xcb_client_message_event_t *>(event.get());
+        if (answer->type == protocols && answer->data.data32[0] == ping &&
+            answer->data.data32[1] == stamp)
+            return clock.nsecsElapsed() / 1e6;
+    }
+    return -1;
 }

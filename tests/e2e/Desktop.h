@@ -27,8 +27,11 @@ public:
     // Each returns false and sets error() when it cannot do its part.
     bool startDisplay();
     bool startWindowManager();
-    // Starts the program and waits for its main window and its first rendered preview.
-    bool startProgram();
+    // Starts the program (or another that behaves as it does: a window titled "Larkspire" that
+    // touches $LARKSPIRE_READY_FILE once shown) with arguments, and waits for its main window
+    // and its first rendered preview.
+    bool startProgram(const QStringList &arguments = {},
+                      const QString &program = QStringLiteral(LARKSPIRE_PROGRAM));
     QString error() const { return m_error; }
 
     QString homePath() const { return m_dir.path() + QStringLiteral("/home"); }
@@ -62,6 +65,12 @@ public:
 
     bool screenshot(const QString &path) const;
 
+    // Presses and releases the key with this X keycode, as the keyboard does (XTest), then
+    // asks the window a _NET_WM_PING and waits for its answer: the window answers once it
+    // has handled the events before it. Returns the milliseconds from key to answer, or a
+    // negative number when no answer came.
+    double keyAndWait(XWindow window, quint8 keycode) const;
+
     // The preview file's contents, or an empty optional when it cannot be read.
     std::optional<QByteArray> preview() const;
 
@@ -76,5 +85,6 @@ private:
     QProcess m_program;
     xcb_connection_t *m_xcb = nullptr;
     XWindow m_main = 0;
+    mutable bool m_listening = false; // for the root window's changes
     QString m_error;
 };
