@@ -1,7 +1,12 @@
 #include "widgets/PlainTextPane.h"
 
+#include "widgets/SourceHighlighter.h"
+#include "widgets/SourcePairs.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QPalette>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -132,6 +137,20 @@ qsizetype pieceEnd(const QString &text, qsizetype from)
 
 } // namespace
 
+// The margin at the pane's left: the line numbers, the caret's in bold.
+class LineNumberMargin : public QWidget
+{
+public:
+    explicit LineNumberMargin(SourceEdit &edit) : QWidget(&edit), m_edit(edit) {}
+    QSize sizeHint() const override { return {m_edit.marginWidth(), 0}; }
+
+protected:
+    void paintEvent(QPaintEvent *e) override { m_edit.paintMargin(e); }
+
+private:
+    SourceEdit &m_edit;
+};
+
 SourceEdit::SourceEdit(QWidget *parent) : QPlainTextEdit(parent)
 {
     setUndoRedoEnabled(false);
@@ -144,6 +163,19 @@ SourceEdit::SourceEdit(QWidget *parent) : QPlainTextEdit(parent)
     for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
         pal.setColor(QPalette::Inactive, role, pal.color(QPalette::Active, role));
     setPalette(pal);
+
+    m_highlighter = new SourceHighlighter(*this);
+    m_margin = new LineNumberMargin(*this);
+    connect(this, &QPlainTextEdit::blockCountChanged, this, &SourceEdit::placeMargin);
+    connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect &rect, int dy) {
+        if (dy != 0)
+            m_margin->scroll(0, dy);
+        else
+            m_margin->update(0, rect.y(), m_margin->width(), rect.height());
+    });
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &SourceEdit::markCaret);
+    placeMargin();
+    markCaret();
 }
 
 void SourceEdit::setFont(const QString &name, double size, bool bold, bool italic)
@@ -170,6 +202,8 @@ void SourceEdit::setForeColor(quint32 color)
     for (auto group : {QPalette::Active, QPalette::Inactive})
         pal.setColor(group, QPalette::Text, fromColorValue(color));
     setPalette(pal);
+    m_highlighter->setColours(pal.color(QPalette::Text), pal.color(QPalette::Base));
+    markCaret();
 }
 
 void SourceEdit::setBackColor(quint32 color)
@@ -178,6 +212,8 @@ void SourceEdit::setBackColor(quint32 color)
     for (auto group : {QPalette::Active, QPalette::Inactive})
         pal.setColor(group, QPalette::Base, fromColorValue(color));
     setPalette(pal);
+    m_highlighter->setColours(pal.color(QPalette::Text), pal.color(QPalette::Base));
+    markCaret();
 }
 
 bool SourceEdit::event(QEvent *e)
@@ -195,7 +231,98 @@ void SourceEdit::keyPressEvent(QKeyEvent *e)
         e->ignore();
         return;
     }
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && mods == Qt::NoModifier &&
+        !isReadOnly()) {
+        // The new line starts where the one before starts, in the same edit as the break.
+        QTextCursor cursor = textCursor();
+        const QTextBlock block = document()->findBlock(cursor.selectionStart());
+        const QString text = block.text();
+        const qsizetype column = cursor.selectionStart() - block.position();
+        // A line break typed with Shift stays inside the widget's line.
+        const qsizetype lineStart = text.lastIndexOf(QChar::LineSeparator, column - 1) + 1;
+        qsizetype indent = lineStart;
+        while (indent < column && (text[indent] == u' ' || text[indent] == u'\t'))
+            ++indent;
+        cursor.insertText(QStringLiteral("\n") + text.mid(lineStart, indent - lineStart));
+        setTextCursor(cursor);
+        ensureCursorVisible();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(e);
+}
+
+int SourceEdit::marginWidth() const
+{
+    int digits = 1;
+    for (int n = std::max(1, blockCount()); n >= 10; n /= 10)
+        ++digits;
+    return 8 + fontMetrics().horizontalAdvance(u'9') * std::max(digits, 2);
+}
+
+void SourceEdit::placeMargin()
+{
+    setViewportMargins(marginWidth(), 0, 0, 0);
+    const QRect r = contentsRect();
+    m_margin->setGeometry(r.left(), r.top(), marginWidth(), r.height());
+}
+
+void SourceEdit::resizeEvent(QResizeEvent *e)
+{
+    QPlainTextEdit::resizeEvent(e);
+    placeMargin();
+}
+
+void SourceEdit::paintMargin(QPaintEvent *e)
+{
+    QPainter painter(m_margin);
+    const QPalette pal = palette();
+    painter.fillRect(e->rect(), pal.color(QPalette::Window));
+    const int caretBlock = textCursor().blockNumber();
+    QTextBlock block = firstVisibleBlock();
+    int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
+    QFont bold = font();
+    bold.setBold(true);
+    while (block.isValid() && top <= e->rect().bottom()) {
+        const int height = qRound(blockBoundingRect(block).height());
+        if (block.isVisible() && top + height >= e->rect().top()) {
+            const bool caret = block.blockNumber() == caretBlock;
+            painter.setFont(caret ? bold : font());
+            painter.setPen(pal.color(caret ? QPalette::WindowText : QPalette::PlaceholderText));
+            painter.drawText(0, top, m_margin->width() - 4, fontMetrics().height(), Qt::AlignRight,
+                             QString::number(block.blockNumber() + 1));
+        }
+        top += height;
+        block = block.next();
+    }
+}
+
+void SourceEdit::markCaret()
+{
+    QList<QTextEdit::ExtraSelection> marks;
+    const QColor base = palette().color(QPalette::Base);
+    const bool dark = base.lightnessF() < 0.5;
+    QTextEdit::ExtraSelection line;
+    line.format.setBackground(dark ? base.lighter(130) : base.darker(106));
+    line.format.setProperty(QTextFormat::FullWidthSelection, true);
+    line.cursor = textCursor();
+    line.cursor.clearSelection();
+    marks.append(line);
+    m_pairMarks = SourcePairs::at(*document(), textCursor().position(), *m_highlighter);
+    for (const QTextCursor &pair : std::as_const(m_pairMarks)) {
+        QTextEdit::ExtraSelection mark;
+        mark.format.setBackground(dark ? QColor(0x50, 0x60, 0x30) : QColor(0xd8, 0xf0, 0x9a));
+        mark.cursor = pair;
+        marks.append(mark);
+    }
+    setExtraSelections(marks);
+    m_margin->update();
+}
+
+HtmlLexer::Kind PlainTextPane::kindAt(qsizetype offset) const
+{
+    completeLoad();
+    return m_edit.highlighter().kindAt(toWidget(offset));
 }
 
 PlainTextPane::PlainTextPane(SourceEdit &edit) : SourcePane(&edit), m_edit(edit)
@@ -253,7 +380,7 @@ void PlainTextPane::endLoad()
 
 void PlainTextPane::onContentsChange(int position, int removed, int added)
 {
-    if (m_assigning || (removed == 0 && added == 0))
+    if (m_assigning || (removed == 0 && added == 0) || m_edit.highlighter().restyling())
         return;
     followUserEdit(position, added);
 }

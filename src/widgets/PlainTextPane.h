@@ -1,5 +1,6 @@
 #pragma once
 
+#include "text/HtmlLexer.h"
 #include "text/SourcePane.h"
 #include "text/TextCache.h"
 #include "widgets/PaneAppearance.h"
@@ -11,9 +12,12 @@
 #include <vector>
 
 class QKeyEvent;
+class SourceHighlighter;
 
-// The source pane's widget. Its own editing shortcuts never act: the window's commands
-// take those keys, and the document keeps no undo history of its own.
+// The source pane's widget: the HTML coloured, line numbers in a margin, the caret's line
+// and the partner of the bracket, quote or tag at the caret marked, and a new line started
+// with the indentation of the one before. Its own editing shortcuts never act: the window's
+// commands take those keys, and the document keeps no undo history of its own.
 class SourceEdit : public QPlainTextEdit, public PaneAppearance
 {
     Q_OBJECT
@@ -25,9 +29,25 @@ public:
     void setBackColor(quint32 color) override;
     using QPlainTextEdit::setFont;
 
+    SourceHighlighter &highlighter() const { return *m_highlighter; }
+    // The ranges of the document marked as the pair at the caret; empty when none.
+    QList<QTextCursor> pairMarks() const { return m_pairMarks; }
+
 protected:
     bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    friend class LineNumberMargin;
+    int marginWidth() const;
+    void placeMargin();
+    void paintMargin(QPaintEvent *e);
+    void markCaret();
+
+    SourceHighlighter *m_highlighter;
+    QWidget *m_margin;
+    QList<QTextCursor> m_pairMarks;
 };
 
 // The source pane over a SourceEdit. Every line end of the text is a block break in the
@@ -58,6 +78,8 @@ public:
 
     // The text's length, without building the text.
     qsizetype length() const;
+    // The kind of HTML token the character at offset belongs to, as the pane colours it.
+    HtmlLexer::Kind kindAt(qsizetype offset) const;
     // True while the widget does not yet hold the whole text.
     bool loading() const { return m_loading; }
 

@@ -429,7 +429,14 @@ void SourcePaneTest::textFollowsRandomTyping()
             replaceSelection(QString(QChar(c)));
         } else if (pick < 5) {
             QTest::keyClick(&edit, Qt::Key_Return, pick == 4 ? Qt::ShiftModifier : Qt::NoModifier);
-            replaceSelection(pick == 4 ? QStringLiteral("\n") : QStringLiteral("\r\n"));
+            // Return starts the new line with the indentation of the line it breaks.
+            const qsizetype lineStart = model.lastIndexOf(u'\n', start - 1) + 1;
+            qsizetype indent = lineStart;
+            while (indent < start && (model[indent] == u' ' || model[indent] == u'\t'))
+                ++indent;
+            replaceSelection(pick == 4 ? QStringLiteral("\n")
+                                       : QStringLiteral("\r\n") +
+                                             model.mid(lineStart, indent - lineStart));
         } else if (pick < 8) {
             QTest::keyClick(&edit, Qt::Key_Backspace);
             if (length > 0)

@@ -1,0 +1,193 @@
+#include "widgets/SourceHighlighter.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+
+using HtmlLexer::Kind;
+
+namespace {
+
+// A line longer than this is left uncoloured: laying out its colours costs more than a key.
+constexpr int kLongestColouredLine = 20000;
+// Lines coloured beyond those shown, so a small scroll shows them coloured already.
+constexpr int kMarginLines = 20;
+
+// What the highlighter keeps in a line: the lexer's state at its end, and what it was
+// coloured with (the colours' generation and the state it started in). The line's user state
+// is not ours: the pane keeps its line end there.
+class LineState : public QTextBlockUserData
+{
+public:
+    int endState = -1; // not read yet
+    int generation = 0; // not coloured yet
+    int startState = -1;
+};
+
+LineState *stateOf(QTextBlock &block)
+{
+    auto *state = static_cast<LineState *>(block.userData());
+    if (!state) {
+        state = new LineState;
+        block.setUserData(state);
+    }
+    return state;
+}
+
+int endStateOf(const QTextBlock &block)
+{
+    const auto *state = static_cast<const LineState *>(block.userData());
+    return state ? state->endState : -1;
+}
+
+} // namespace
+
+SourceHighlighter::SourceHighlighter(QPlainTextEdit &edit) : QObject(&edit), m_edit(edit)
+{
+    m_blockCount = edit.document()->blockCount();
+    setColours(edit.palette().color(QPalette::Text), edit.palette().color(QPalette::Base));
+    m_colourTimer.setSingleShot(true);
+    m_colourTimer.setInterval(0);
+    connect(&m_colourTimer, &QTimer::timeout, this, &SourceHighlighter::colourShown);
+    connect(edit.document(), &QTextDocument::contentsChange, this,
+            &SourceHighlighter::contentsChanged);
+    connect(&edit, &QPlainTextEdit::updateRequest, &m_colourTimer, qOverload<>(&QTimer::start));
+}
+
+void SourceHighlighter::setColours(const QColor &text, const QColor &base)
+{
+    // Dark colours on a light page, light ones on a dark page.
+    const bool dark = base.lightnessF() < 0.5;
+    const auto colour = [dark](const char *onLight, const char *onDark) {
+        return QColor(QString::fromLatin1(dark ? onDark : onLight));
+    };
+    const std::array<QColor, 9> colours = {
+        text,                             // Text
+        colour("#1f4fb4", "#8cb8ff"),     // Tag
+        colour("#9a4f00", "#f0b070"),     // Attribute
+        colour("#1a7f37", "#8fdc8f"),     // Value
+        colour("#8a2be2", "#d0a0ff"),     // Entity
+        colour("#6e7781", "#9aa4ad"),     // Comment
+        colour("#6e7781", "#9aa4ad"),     // Doctype
+        colour("#00707a", "#70d8e0"),     // Css
+        colour("#a0306a", "#f090c0"),     // Script
+    };
+    for (size_t i = 0; i < colours.size(); ++i) {
+        m_formats[i] = QTextCharFormat();
+        if (i != size_t(Kind::Text))
+            m_formats[i].setForeground(colours[i]);
+    }
+    m_formats[size_t(Kind::Comment)].setFontItalic(true);
+    ++m_generation;
+    m_colourTimer.start();
+}
+
+void SourceHighlighter::contentsChanged(int position, int, int added)
+{
+    if (m_restyling)
+        return;
+    QTextDocument *doc = m_edit.document();
+    const int first = doc->findBlock(position).blockNumber();
+    const int last = std::max(first, doc->findBlock(position + added).blockNumber());
+    const int count = doc->blockCount();
+    const int delta = count - m_blockCount;
+    m_blockCount = count;
+    m_validBlocks = std::min(m_validBlocks, first);
+    if (m_knownBlocks > first)
+        m_knownBlocks = std::max(first, m_knownBlocks + delta);
+    if (m_dirtyEnd > first)
+        m_dirtyEnd = std::max(first, m_dirtyEnd + delta);
+    m_dirtyEnd = std::max(m_dirtyEnd, last);
+    // The lines edited are coloured anew.
+    QTextBlock b = doc->findBlockByNumber(first);
+    for (int n = first; b.isValid() && n <= last; ++n, b = b.next()) {
+        if (auto *state = static_cast<LineState *>(b.userData()))
+            state->generation = 0;
+    }
+    m_colourTimer.start();
+}
+
+int SourceHighlighter::stateBefore(int blockNumber)
+{
+    if (blockNumber <= 0)
+        return HtmlLexer::kStart;
+    QTextDocument *doc = m_edit.document();
+    if (m_validBlocks < blockNumber) {
+        QTextBlock b = doc->findBlockByNumber(m_validBlocks);
+        int state = m_validBlocks == 0 ? HtmlLexer::kStart : endStateOf(b.previous());
+        std::vector<HtmlLexer::Span> scratch;
+        while (b.isValid() && m_validBlocks < blockNumber) {
+            scratch.clear();
+            const int end = HtmlLexer::lexLine(b.text(), state, &scratch);
+            LineState *line = stateOf(b);
+            const int before = line->endState;
+            line->endState = end;
+            const int number = m_validBlocks++;
+            // Past the edits, a line that ends as it did before leaves every line after it
+            // as it was.
+            if (number > m_dirtyEnd && number < m_knownBlocks && before == end) {
+                m_validBlocks = m_knownBlocks;
+                m_dirtyEnd = -1;
+                break;
+            }
+            state = end;
+            b = b.next();
+        }
+        m_knownBlocks = std::max(m_knownBlocks, m_validBlocks);
+    }
+    return endStateOf(doc->findBlockByNumber(blockNumber - 1));
+}
+
+void SourceHighlighter::colour(QTextBlock &block, int state)
+{
+    QList<QTextLayout::FormatRange> ranges;
+    if (block.length() <= kLongestColouredLine) {
+        std::vector<HtmlLexer::Span> spans;
+        HtmlLexer::lexLine(block.text(), state, &spans);
+        ranges.reserve(qsizetype(spans.size()));
+        for (const HtmlLexer::Span &span : spans)
+            ranges.append({span.start, span.length, m_formats[size_t(span.kind)]});
+    }
+    LineState *line = stateOf(block);
+    line->generation = m_generation;
+    line->startState = state;
+    block.layout()->setFormats(ranges);
+    m_edit.document()->markContentsDirty(block.position(), block.length());
+}
+
+void SourceHighlighter::colourShown()
+{
+    QTextDocument *doc = m_edit.document();
+    const int first = m_edit.cursorForPosition(QPoint(0, 0)).block().blockNumber();
+    const int last =
+        m_edit.cursorForPosition(QPoint(0, m_edit.viewport()->height())).block().blockNumber() +
+        kMarginLines;
+    m_restyling = true;
+    int state = stateBefore(first);
+    for (QTextBlock b = doc->findBlockByNumber(first); b.isValid() && b.blockNumber() <= last;
+         b = b.next()) {
+        const auto *done = static_cast<const LineState *>(b.userData());
+        if (!done || done->generation != m_generation || done->startState != state)
+            colour(b, state);
+        const int number = b.blockNumber();
+        state = number + 1 <= m_validBlocks ? endStateOf(b) : stateBefore(number + 1);
+    }
+    m_restyling = false;
+}
+
+HtmlLexer::Kind SourceHighlighter::kindAt(int position)
+{
+    const QTextBlock block = m_edit.document()->findBlock(position);
+    std::vector<HtmlLexer::Span> spans;
+    HtmlLexer::lexLine(block.text(), stateBefore(block.blockNumber()), &spans);
+    const int at = position - block.position();
+    for (const HtmlLexer::Span &span : spans) {
+        if (at >= span.start && at < span.start + span.length)
+            return span.kind;
+    }
+    return Kind::Text;
+}
