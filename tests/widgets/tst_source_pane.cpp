@@ -1,5 +1,6 @@
 #include "text/BufferPane.h"
 #include "widgets/PlainTextPane.h"
+#include "text/HtmlLexer.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -75,6 +76,13 @@ private slots:
     void aLargeTextGoesInAPieceAtATime_data();
     void aLargeTextGoesInAPieceAtATime();
     void textFollowsRandomTyping();
+    void highlightingTellsEachTokensKind_data();
+    void highlightingTellsEachTokensKind();
+    void highlightingFollowsEditsThatChangeLaterLines();
+    void pairsAreMarkedAtTheCaret_data();
+    void pairsAreMarkedAtTheCaret();
+    void lineNumberMarginWidensWithTheDigits();
+    void returnKeepsTheIndentationInOneEdit();
 };
 
 void SourcePaneTest::contract_data()
@@ -466,6 +474,141 @@ void SourcePaneTest::textFollowsRandomTyping()
         QCOMPARE(pane.length(), model.size());
         QCOMPARE(widgetLines(), shown(model));
     }
+}
+
+namespace {
+
+const QString kColouredPage = QStringLiteral(
+    "<!DOCTYPE html>\r\n"
+    "<p class=\"intro\" id='x'>caf&eacute; &amp; more</p>\r\n"
+    "<!-- a\r\ncomment -->\r\n"
+    "<style>\r\nbody { color: red }\r\n</style>\r\n"
+    "<script>\r\nvar s = '<p>';\r\n</script>\r\n"
+    "<a href=\"multi\r\nline\">t</a>");
+
+} // namespace
+
+Q_DECLARE_METATYPE(HtmlLexer::Kind)
+
+void SourcePaneTest::highlightingTellsEachTokensKind_data()
+{
+    using K = HtmlLexer::Kind;
+    QTest::addColumn<QString>("at"); // the kind at the first character of its first occurrence
+    QTest::addColumn<K>("kind");
+    QTest::newRow("the doctype") << "DOCTYPE" << K::Doctype;
+    QTest::newRow("a tag") << "<p class" << K::Tag;
+    QTest::newRow("an attribute") << "class" << K::Attribute;
+    QTest::newRow("a double-quoted value") << "\"intro\"" << K::Value;
+    QTest::newRow("a single-quoted value") << "'x'" << K::Value;
+    QTest::newRow("an entity") << "&eacute;" << K::Entity;
+    QTest::newRow("text") << "caf" << K::Text;
+    QTest::newRow("a closing tag") << "</p>" << K::Tag;
+    QTest::newRow("a comment's second line") << "comment -->" << K::Comment;
+    QTest::newRow("CSS in <style>") << "color" << K::Css;
+    QTest::newRow("script in <script>") << "var s" << K::Script;
+    QTest::newRow("markup in a script's string is script") << "<p>';" << K::Script;
+    QTest::newRow("the tag that ends the script") << "</script>" << K::Tag;
+    QTest::newRow("a value that goes on to the next line") << "line\"" << K::Value;
+    QTest::newRow("text after it") << "t</a>" << K::Text;
+}
+
+void SourcePaneTest::highlightingTellsEachTokensKind()
+{
+    QFETCH(QString, at);
+    QFETCH(HtmlLexer::Kind, kind);
+    SourceEdit edit;
+    PlainTextPane pane(edit);
+    pane.setText(kColouredPage);
+    const qsizetype offset = kColouredPage.indexOf(at);
+    QVERIFY(offset >= 0);
+    QCOMPARE(pane.kindAt(offset), kind);
+}
+
+void SourcePaneTest::highlightingFollowsEditsThatChangeLaterLines()
+{
+    using K = HtmlLexer::Kind;
+    SourceEdit edit;
+    PlainTextPane pane(edit);
+    edit.show();
+    pane.setText(kColouredPage);
+    const auto kindOf = [&pane](const QString &at) { return pane.kindAt(pane.text().indexOf(at)); };
+    QCOMPARE(kindOf(QStringLiteral("class")), K::Attribute);
+    QCOMPARE(kindOf(QStringLiteral("color")), K::Css);
+    // An opened comment runs on to the first "-->", lines further down.
+    pane.setSelStart(0);
+    pane.setSelText(QStringLiteral("<!--"));
+    QCOMPARE(kindOf(QStringLiteral("class")), K::Comment);
+    QCOMPARE(kindOf(QStringLiteral("comment -->")), K::Comment);
+    QCOMPARE(kindOf(QStringLiteral("color")), K::Css);
+    pane.setSelStart(0);
+    pane.setSelLength(4);
+    pane.setSelText(QString());
+    QCOMPARE(kindOf(QStringLiteral("class")), K::Attribute);
+    QCOMPARE(pane.text(), kColouredPage); // colouring changes no text
+}
+
+void SourcePaneTest::pairsAreMarkedAtTheCaret_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caretBefore"); // the caret goes before its first occurrence
+    QTest::addColumn<QStringList>("marked");
+    const QString page = QStringLiteral("<div id=\"a\">\r\n  <div>(x[1])</div>\r\n</div>");
+    QTest::newRow("an opening tag's name and its closing tag")
+        << page << "iv id" << QStringList{"<div", "</div"};
+    QTest::newRow("a closing tag's name and its opening tag, past a nested pair")
+        << page << "div>\r\n</div>" << QStringList{"</div", "<div"};
+    QTest::newRow("a bracket and its partner") << page << "(x" << QStringList{"(", ")"};
+    QTest::newRow("a quote and its partner") << page << "\"a\"" << QStringList{"\"", "\""};
+    QTest::newRow("just after a bracket") << page << "1]" << QStringList{"[", "]"};
+    QTest::newRow("nothing in an attribute") << page << "d=" << QStringList{};
+}
+
+void SourcePaneTest::pairsAreMarkedAtTheCaret()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, caretBefore);
+    QFETCH(QStringList, marked);
+    SourceEdit edit;
+    PlainTextPane pane(edit);
+    pane.setText(text);
+    pane.setSelStart(text.indexOf(caretBefore));
+    QStringList shown;
+    QList<int> where;
+    for (const QTextCursor &c : edit.pairMarks()) {
+        shown << c.selectedText();
+        where << c.selectionStart();
+    }
+    QCOMPARE(shown, marked);
+    // Each is a different place of the page.
+    if (where.size() == 2)
+        QVERIFY(where[0] != where[1]);
+}
+
+void SourcePaneTest::lineNumberMarginWidensWithTheDigits()
+{
+    SourceEdit edit;
+    PlainTextPane pane(edit);
+    edit.resize(400, 300);
+    edit.show();
+    pane.setText(QStringLiteral("one line"));
+    const int narrow = edit.viewport()->geometry().left();
+    QVERIFY(narrow > 0);
+    pane.setText(QStringLiteral("line\r\n").repeated(12345));
+    QVERIFY(edit.viewport()->geometry().left() > narrow);
+}
+
+void SourcePaneTest::returnKeepsTheIndentationInOneEdit()
+{
+    SourceEdit edit;
+    PlainTextPane pane(edit);
+    edit.show();
+    pane.setText(QStringLiteral("<ul>\r\n  \t<li>one</li>\r\n</ul>"));
+    pane.setSelStart(pane.text().indexOf(QStringLiteral("\r\n</ul>")));
+    QSignalSpy changed(&pane, &SourcePane::changed);
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QCOMPARE(pane.text(), QStringLiteral("<ul>\r\n  \t<li>one</li>\r\n  \t\r\n</ul>"));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(pane.selStart(), pane.text().indexOf(QStringLiteral("\r\n</ul>")));
 }
 
 QTEST_MAIN(SourcePaneTest)
