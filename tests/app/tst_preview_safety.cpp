@@ -204,6 +204,13 @@ void PreviewSafetyTest::pagesReadNothingABrowserWouldNotLetThem_data()
            "<script>f.submit(); setTimeout(function () { report('stayed'); }, 1500);</script>"
         << "stayed";
 
+    // A sandboxed page has no storage of its own: what a page that uses it meets.
+    QTest::newRow("localStorage and cookies")
+        << "<script>var a, b; try { localStorage.setItem('k', 'v'); a = 'stored'; }"
+           " catch (e) { a = e.name; } try { document.cookie = 'k=v'; b = 'cookie ' +"
+           " document.cookie; } catch (e) { b = e.name; } report(a + ' ' + b);</script>"
+        << "SecurityError SecurityError";
+
     // What must still load.
     QTest::newRow("the page's own style sheet, image, script and font")
         << "<link rel=\"stylesheet\" href=\"css/site.css\">"
