@@ -203,6 +203,7 @@ void SourceEdit::setForeColor(quint32 color)
         pal.setColor(group, QPalette::Text, fromColorValue(color));
     setPalette(pal);
     m_highlighter->setColours(pal.color(QPalette::Text), pal.color(QPalette::Base));
+    m_marksStale = true;
     markCaret();
 }
 
@@ -213,6 +214,7 @@ void SourceEdit::setBackColor(quint32 color)
         pal.setColor(group, QPalette::Base, fromColorValue(color));
     setPalette(pal);
     m_highlighter->setColours(pal.color(QPalette::Text), pal.color(QPalette::Base));
+    m_marksStale = true;
     markCaret();
 }
 
@@ -299,6 +301,18 @@ void SourceEdit::paintMargin(QPaintEvent *e)
 
 void SourceEdit::markCaret()
 {
+    // Typing along a line changes neither mark: the window then repaints no more than the
+    // bare widget does.
+    const QTextBlock caretBlock = textCursor().block();
+    QList<QTextCursor> pairs =
+        SourcePairs::at(*document(), textCursor().position(), *m_highlighter);
+    if (caretBlock == m_markedBlock && pairs.isEmpty() && m_pairMarks.isEmpty() &&
+        !m_marksStale)
+        return;
+    if (caretBlock != m_markedBlock)
+        m_margin->update();
+    m_markedBlock = caretBlock;
+    m_marksStale = false;
     QList<QTextEdit::ExtraSelection> marks;
     const QColor base = palette().color(QPalette::Base);
     const bool dark = base.lightnessF() < 0.5;
@@ -308,7 +322,7 @@ void SourceEdit::markCaret()
     line.cursor = textCursor();
     line.cursor.clearSelection();
     marks.append(line);
-    m_pairMarks = SourcePairs::at(*document(), textCursor().position(), *m_highlighter);
+    m_pairMarks = std::move(pairs);
     for (const QTextCursor &pair : std::as_const(m_pairMarks)) {
         QTextEdit::ExtraSelection mark;
         mark.format.setBackground(dark ? QColor(0x50, 0x60, 0x30) : QColor(0xd8, 0xf0, 0x9a));
@@ -316,7 +330,6 @@ void SourceEdit::markCaret()
         marks.append(mark);
     }
     setExtraSelections(marks);
-    m_margin->update();
 }
 
 HtmlLexer::Kind PlainTextPane::kindAt(qsizetype offset) const

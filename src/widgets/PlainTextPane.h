@@ -6,6 +6,7 @@
 #include "widgets/PaneAppearance.h"
 
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <memory>
@@ -48,6 +49,8 @@ private:
     SourceHighlighter *m_highlighter;
     QWidget *m_margin;
     QList<QTextCursor> m_pairMarks;
+    QTextBlock m_markedBlock; // the caret's line, as last marked
+    bool m_marksStale = true;
 };
 
 // The source pane over a SourceEdit. Every line end of the text is a block break in the

@@ -162,10 +162,11 @@ void SourceHighlighter::colour(QTextBlock &block, int state)
 void SourceHighlighter::colourShown()
 {
     QTextDocument *doc = m_edit.document();
-    const int first = m_edit.cursorForPosition(QPoint(0, 0)).block().blockNumber();
-    const int last =
-        m_edit.cursorForPosition(QPoint(0, m_edit.viewport()->height())).block().blockNumber() +
-        kMarginLines;
+    // The lines shown: from the top one, as many as fit, and a few more.
+    const int first = m_edit.verticalScrollBar()->value();
+    const int last = first + m_edit.viewport()->height() /
+                                 std::max(1, m_edit.fontMetrics().lineSpacing()) +
+                     kMarginLines;
     m_restyling = true;
     int state = stateBefore(first);
     for (QTextBlock b = doc->findBlockByNumber(first); b.isValid() && b.blockNumber() <= last;
