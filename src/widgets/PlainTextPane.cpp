@@ -137,6 +137,33 @@ qsizetype pieceEnd(const QString &text, qsizetype from)
 
 } // namespace
 
+// The pane's document layout. A change of one line's colours is a change of the line's whole
+// length, which the plain layout takes as reaching into the next line, and answers with a
+// repaint of the whole pane; told instead that the change stays in the line, it lays out and
+// repaints that line alone, as for a key.
+class SourceLayout : public QPlainTextDocumentLayout
+{
+public:
+    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+
+    void documentChanged(int from, int removed, int added) override
+    {
+        QTextDocument *doc = document();
+        const QTextBlock block = doc->findBlock(from);
+        const int count = doc->blockCount();
+        if (count == m_blockCount && added > 0 && block.isValid() &&
+            doc->findBlock(from + added - 1) == block) {
+            QPlainTextDocumentLayout::documentChanged(from, 0, added);
+            return;
+        }
+        m_blockCount = count;
+        QPlainTextDocumentLayout::documentChanged(from, removed, added);
+    }
+
+private:
+    int m_blockCount = 1;
+};
+
 // The margin at the pane's left: the line numbers, the caret's in bold.
 class LineNumberMargin : public QWidget
 {
@@ -153,6 +180,9 @@ private:
 
 SourceEdit::SourceEdit(QWidget *parent) : QPlainTextEdit(parent)
 {
+    auto *doc = new QTextDocument(this);
+    doc->setDocumentLayout(new SourceLayout(doc));
+    setDocument(doc);
     setUndoRedoEnabled(false);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -155,6 +155,10 @@ void SourceHighlighter::colour(QTextBlock &block, int state)
     LineState *line = stateOf(block);
     line->generation = m_generation;
     line->startState = state;
+    // A line whose colours stand as they were (a key typed after its last tag) is left alone:
+    // new colours cost a layout of the line and a repaint of the pane.
+    if (ranges == block.layout()->formats())
+        return;
     block.layout()->setFormats(ranges);
     m_edit.document()->markContentsDirty(block.position(), block.length());
 }

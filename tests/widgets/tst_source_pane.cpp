@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QPaintEvent>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
@@ -83,6 +84,7 @@ private slots:
     void pairsAreMarkedAtTheCaret();
     void lineNumberMarginWidensWithTheDigits();
     void returnKeepsTheIndentationInOneEdit();
+    void aKeyInAColouredLineRepaintsThatLineAlone();
 };
 
 void SourcePaneTest::contract_data()
@@ -609,6 +611,42 @@ void SourcePaneTest::returnKeepsTheIndentationInOneEdit()
     QCOMPARE(pane.text(), QStringLiteral("<ul>\r\n  \t<li>one</li>\r\n  \t\r\n</ul>"));
     QCOMPARE(changed.size(), 1);
     QCOMPARE(pane.selStart(), pane.text().indexOf(QStringLiteral("\r\n</ul>")));
+}
+
+void SourcePaneTest::aKeyInAColouredLineRepaintsThatLineAlone()
+{
+    // A key changes its line's colours (every token after it moves); the pane must not
+    // repaint the whole page for it.
+    struct PaintedHeight : QObject
+    {
+        int height = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                height += static_cast<QPaintEvent *>(e)->region().boundingRect().height();
+            return false;
+        }
+    } painted;
+    SourceEdit edit;
+    PlainTextPane pane(edit);
+    edit.resize(600, 400);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    pane.setText(QStringLiteral("<p class=\"row\">Line of the page, with <b>some</b> markup.</p>\r\n")
+                     .repeated(200));
+    pane.setSelStart(pane.text().indexOf(QStringLiteral("Line"), 3000));
+    QCoreApplication::processEvents();
+    // Tags follow the caret on its line.
+    QCOMPARE(pane.kindAt(pane.text().indexOf(QStringLiteral("<b>"), pane.selStart())),
+             HtmlLexer::Kind::Tag);
+    edit.viewport()->installEventFilter(&painted);
+    constexpr int keys = 20;
+    for (int i = 0; i < keys; ++i) {
+        QTest::keyClick(&edit, Qt::Key_A);
+        QCoreApplication::processEvents();
+    }
+    QVERIFY2(painted.height < keys * edit.viewport()->height() / 4,
+             qPrintable(QString::number(painted.height)));
 }
 
 QTEST_MAIN(SourcePaneTest)
