@@ -1,12 +1,60 @@
 #include "platform/CheckedFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstring>
 
 namespace CheckedFile {
+
+namespace {
+
+// Writes data over the file at path, which cannot be replaced whole (its folder is not the
+// user's to write). The whole new length is reserved first, so a disk that cannot hold it
+// fails before a byte of the old file changes.
+bool writeInPlace(const QString &path, const QByteArray &data, QString *error, bool *oldFileKept)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    const auto fail = [&](int err, bool kept) {
+        *error = QString::fromLocal8Bit(std::strerror(err));
+        if (oldFileKept)
+            *oldFileKept = kept;
+        ::close(fd);
+        return false;
+    };
+    if (!data.isEmpty()) {
+        if (const int err = ::posix_fallocate(fd, 0, off_t(data.size())); err != 0)
+            return fail(err, true);
+    }
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::pwrite(fd, data.constData() + done, size_t(data.size() - done), done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return fail(n < 0 ? errno : EIO, false);
+        done += n;
+    }
+    if (::ftruncate(fd, off_t(data.size())) != 0 || ::fsync(fd) != 0)
+        return fail(errno, false);
+    if (::close(fd) != 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        if (oldFileKept)
+            *oldFileKept = false;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 QString reason(const QFileDevice &file, int savedErrno)
 {
@@ -24,12 +72,11 @@ bool writeWhole(const QString &path, const QByteArray &data, QString *error, boo
         *error = QStringLiteral("no file name");
         return false;
     }
-    QSaveFile file(path);
-    // A file the user may write, in a folder they may not, is written in place; then a
-    // failed write can no longer leave the old file whole.
-    file.setDirectWriteFallback(true);
+    // A file the user may write, in a folder they may not, is written in place.
     const QFileInfo info(path);
-    const bool inPlace = info.exists() && !QFileInfo(info.absolutePath()).isWritable();
+    if (info.exists() && !QFileInfo(info.absolutePath()).isWritable())
+        return writeInPlace(path, data, error, oldFileKept);
+    QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
         *error = reason(file, errno);
@@ -48,8 +95,6 @@ bool writeWhole(const QString &path, const QByteArray &data, QString *error, boo
         *error = reason(file, errno);
         ok = false;
     }
-    if (!ok && oldFileKept)
-        *oldFileKept = !inPlace;
     return ok;
 }
 

@@ -9,7 +9,8 @@ class QFileDevice;
 namespace CheckedFile {
 
 // Writes data as the whole file at path through a save file, so a failed write leaves the
-// old file whole. A file in a folder the user may not write is written in place;
+// old file whole. A file in a folder the user may not write is written in place, with the
+// new length reserved before the first byte, so a full disk still leaves it whole;
 // *oldFileKept (when given) tells whether a failure left the old file as it was. On
 // failure *error holds the system's reason.
 bool writeWhole(const QString &path, const QByteArray &data, QString *error,

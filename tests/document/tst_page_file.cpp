@@ -36,6 +36,8 @@ private slots:
     void readOnlyFolder();
     void fullDisk();
     void fullDiskInNamespace();
+    void fullDiskInPlace();
+    void fullDiskInPlaceInNamespace();
 };
 
 void PageFileTest::readLineRules_data()
@@ -195,8 +197,18 @@ void PageFileTest::saveAsUser()
         QSKIP("runs inside writableFileInReadOnlyFolder");
     QVERIFY(!QFileInfo(QFileInfo(path).absolutePath()).isWritable());
     QString error;
-    QVERIFY2(PageFile::WriteTextFile(path, QStringLiteral("new"), CodePage::Utf8, &error),
-             qPrintable(error));
+    const int size = qEnvironmentVariableIntValue("LARKSPIRE_SAVE_SIZE");
+    if (size == 0) {
+        QVERIFY2(PageFile::WriteTextFile(path, QStringLiteral("new"), CodePage::Utf8, &error),
+                 qPrintable(error));
+        return;
+    }
+    // A page larger than the disk can take: the save fails and says why, the file as it was.
+    bool oldFileKept = false;
+    QVERIFY(!PageFile::WriteTextFile(path, QString(size, u'n'), CodePage::Utf8, &error,
+                                     &oldFileKept));
+    QCOMPARE(error, QStringLiteral("No space left on device"));
+    QVERIFY(oldFileKept);
 }
 
 void PageFileTest::readOnlyFolder()
@@ -244,6 +256,46 @@ void PageFileTest::fullDiskInNamespace()
     QCOMPARE(after, old);
     QVERIFY(oldFileKept);
     QCOMPARE(error, QStringLiteral("No space left on device"));
+}
+
+void PageFileTest::fullDiskInPlace()
+{
+    RUN_ON_SMALL_DISK("fullDiskInPlaceInNamespace");
+}
+
+void PageFileTest::fullDiskInPlaceInNamespace()
+{
+    // A file written in place (its folder is not the user's) onto a disk that cannot hold
+    // the new page keeps every byte it had.
+    if (!SmallDisk::inNamespace())
+        QSKIP("runs inside fullDiskInPlace's namespace");
+    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty() || ::geteuid() != 0)
+        QSKIP("needs setpriv and root to save as another user");
+    QTemporaryDir dir;
+    if (!SmallDisk::mount(dir.path(), QStringLiteral("64k")))
+        QSKIP("mount refused here: cannot make a small disk");
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+    const QString path = dir.filePath(QStringLiteral("page.html"));
+    const QByteArray old("<p>the old page, 31 bytes</p>\r\n");
+    writeBytes(path, old);
+    QVERIFY(::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LARKSPIRE_SAVE_AS_USER"), path);
+    env.insert(QStringLiteral("LARKSPIRE_SAVE_SIZE"), QStringLiteral("100000"));
+    env.insert(QStringLiteral("HOME"), dir.path());
+    child.setProcessEnvironment(env);
+    child.start(QStringLiteral("setpriv"),
+                {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                 QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
+                 QStringLiteral("saveAsUser")});
+    const bool finished = child.waitForFinished(60000);
+    const QByteArray out = child.readAllStandardOutput() + child.readAllStandardError();
+    const QByteArray after = readBytes(path);
+    SmallDisk::unmount(dir.path());
+    QVERIFY(finished);
+    QVERIFY2(child.exitCode() == 0 && !out.contains("SKIP"), out.constData());
+    QCOMPARE(after, old);
 }
 
 QTEST_GUILESS_MAIN(PageFileTest)
