@@ -30,6 +30,28 @@ int pack(int mode, int body)
     return mode | (body << 4);
 }
 
+// A token that may run on past its line: what closes it, its kind, and the mode after it.
+struct Run
+{
+    QStringView closing;
+    Kind kind;
+    int next;
+};
+
+Run runOf(int mode)
+{
+    switch (mode) {
+    case InDoubleQuoted:
+        return {u"\"", Kind::Value, InTag};
+    case InSingleQuoted:
+        return {u"'", Kind::Value, InTag};
+    case InComment:
+        return {u"-->", Kind::Comment, InText};
+    default:
+        return {u">", Kind::Doctype, InText};
+    }
+}
+
 bool isNameChar(QChar c)
 {
     return c.isLetterOrNumber() || c == u'-' || c == u':' || c == u'_' || c == u'.';
@@ -83,14 +105,10 @@ int lexLine(QStringView line, int state, std::vector<Span> *spans)
         switch (mode) {
         case InText:
             if (c == u'<') {
-                if (line.mid(i).startsWith(u"<!--")) {
-                    mode = InComment;
-                    through(i, i + 4, u"-->", Kind::Comment, InText);
-                    continue;
-                }
-                if (i + 1 < n && line[i + 1] == u'!') {
-                    mode = InDoctype;
-                    through(i, i + 2, u">", Kind::Doctype, InText);
+                if (line.mid(i).startsWith(u"<!--") || (i + 1 < n && line[i + 1] == u'!')) {
+                    mode = line.mid(i).startsWith(u"<!--") ? InComment : InDoctype;
+                    const Run run = runOf(mode);
+                    through(i, i + (mode == InComment ? 4 : 2), run.closing, run.kind, run.next);
                     continue;
                 }
                 const bool closing = i + 1 < n && line[i + 1] == u'/';
@@ -138,8 +156,8 @@ int lexLine(QStringView line, int state, std::vector<Span> *spans)
                 mode = AfterEqual;
             } else if (mode == AfterEqual && (c == u'"' || c == u'\'')) {
                 mode = c == u'"' ? InDoubleQuoted : InSingleQuoted;
-                through(i, i + 1, c == u'"' ? QStringView(u"\"") : QStringView(u"'"), Kind::Value,
-                        InTag);
+                const Run run = runOf(mode);
+                through(i, i + 1, run.closing, run.kind, run.next);
             } else {
                 int end = i;
                 while (end < n && !isSpace(line[end]) && line[end] != u'>' && line[end] != u'=' &&
@@ -153,17 +171,13 @@ int lexLine(QStringView line, int state, std::vector<Span> *spans)
             }
             break;
         case InDoubleQuoted:
-            through(i, i, u"\"", Kind::Value, InTag);
-            break;
         case InSingleQuoted:
-            through(i, i, u"'", Kind::Value, InTag);
-            break;
         case InComment:
-            through(i, i, u"-->", Kind::Comment, InText);
+        case InDoctype: {
+            const Run run = runOf(mode);
+            through(i, i, run.closing, run.kind, run.next);
             break;
-        case InDoctype:
-            through(i, i, u">", Kind::Doctype, InText);
-            break;
+        }
         case InStyle:
             bodyUntil(u"</style", Kind::Css);
             break;

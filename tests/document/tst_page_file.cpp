@@ -16,7 +16,31 @@
 
 namespace {
 
+// Runs this test's saveAsUser as nobody on path (as root every folder is writable): the
+// page "new", or one of size characters that must fail for want of space.
+struct SaveAsNobody
+{
+    bool passed = false;
+    QByteArray output;
 
+    explicit SaveAsNobody(const QString &path, int size = 0)
+    {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LARKSPIRE_SAVE_AS_USER"), path);
+        if (size > 0)
+            env.insert(QStringLiteral("LARKSPIRE_SAVE_SIZE"), QString::number(size));
+        env.insert(QStringLiteral("HOME"), QFileInfo(path).absolutePath());
+        child.setProcessEnvironment(env);
+        child.start(QStringLiteral("setpriv"),
+                    {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                     QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
+                     QStringLiteral("saveAsUser")});
+        const bool finished = child.waitForFinished(60000);
+        output = child.readAllStandardOutput() + child.readAllStandardError();
+        passed = finished && child.exitCode() == 0;
+    }
+};
 
 } // namespace
 
@@ -175,18 +199,8 @@ void PageFileTest::writableFileInReadOnlyFolder()
     writeBytes(path, "old page, a longer one\r\n");
     QVERIFY(::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
 
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LARKSPIRE_SAVE_AS_USER"), path);
-    env.insert(QStringLiteral("HOME"), dir.path());
-    child.setProcessEnvironment(env);
-    child.start(QStringLiteral("setpriv"),
-                {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                 QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
-                 QStringLiteral("saveAsUser")});
-    QVERIFY(child.waitForFinished(60000));
-    const QByteArray out = child.readAllStandardOutput() + child.readAllStandardError();
-    QVERIFY2(child.exitCode() == 0, out.constData());
+    const SaveAsNobody save(path);
+    QVERIFY2(save.passed, save.output.constData());
     QCOMPARE(readBytes(path), QByteArray("new\r\n"));
 }
 
@@ -279,22 +293,10 @@ void PageFileTest::fullDiskInPlaceInNamespace()
     const QByteArray old("<p>the old page, 31 bytes</p>\r\n");
     writeBytes(path, old);
     QVERIFY(::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LARKSPIRE_SAVE_AS_USER"), path);
-    env.insert(QStringLiteral("LARKSPIRE_SAVE_SIZE"), QStringLiteral("100000"));
-    env.insert(QStringLiteral("HOME"), dir.path());
-    child.setProcessEnvironment(env);
-    child.start(QStringLiteral("setpriv"),
-                {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                 QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
-                 QStringLiteral("saveAsUser")});
-    const bool finished = child.waitForFinished(60000);
-    const QByteArray out = child.readAllStandardOutput() + child.readAllStandardError();
+    const SaveAsNobody save(path, 100000);
     const QByteArray after = readBytes(path);
     SmallDisk::unmount(dir.path());
-    QVERIFY(finished);
-    QVERIFY2(child.exitCode() == 0 && !out.contains("SKIP"), out.constData());
+    QVERIFY2(save.passed && !save.output.contains("SKIP"), save.output.constData());
     QCOMPARE(after, old);
 }
 
