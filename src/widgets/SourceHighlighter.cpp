@@ -7,6 +7,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <utility>
 
 using HtmlLexer::Kind;
 
@@ -17,38 +18,22 @@ constexpr int kLongestColouredLine = 20000;
 // Lines coloured beyond those shown, so a small scroll shows them coloured already.
 constexpr int kMarginLines = 20;
 
-// What the highlighter keeps in a line: the lexer's state at its end, and what it was
-// coloured with (the colours' generation and the state it started in). The line's user state
-// is not ours: the pane keeps its line end there.
-class LineState : public QTextBlockUserData
+// What a line was coloured with: the colours' generation and the state it started in. Only
+// lines that were shown carry one. (The line's user state is not ours: the pane keeps its line
+// end there.)
+class Colouring : public QTextBlockUserData
 {
 public:
-    int endState = -1; // not read yet
     int generation = 0; // not coloured yet
     int startState = -1;
 };
-
-LineState *stateOf(QTextBlock &block)
-{
-    auto *state = static_cast<LineState *>(block.userData());
-    if (!state) {
-        state = new LineState;
-        block.setUserData(state);
-    }
-    return state;
-}
-
-int endStateOf(const QTextBlock &block)
-{
-    const auto *state = static_cast<const LineState *>(block.userData());
-    return state ? state->endState : -1;
-}
 
 } // namespace
 
 SourceHighlighter::SourceHighlighter(QPlainTextEdit &edit) : QObject(&edit), m_edit(edit)
 {
     m_blockCount = edit.document()->blockCount();
+    m_endStates.assign(size_t(m_blockCount), -1);
     setColours(edit.palette().color(QPalette::Text), edit.palette().color(QPalette::Base));
     m_colourTimer.setSingleShot(true);
     m_colourTimer.setInterval(0);
@@ -96,6 +81,13 @@ void SourceHighlighter::contentsChanged(int position, int, int added)
     const int count = doc->blockCount();
     const int delta = count - m_blockCount;
     m_blockCount = count;
+    // The end states of the lines after the edit move with their lines.
+    const auto at = m_endStates.begin() + std::min<qsizetype>(first + 1, qsizetype(m_endStates.size()));
+    if (delta > 0)
+        m_endStates.insert(at, size_t(delta), -1);
+    else if (delta < 0)
+        m_endStates.erase(at, at + std::min<qsizetype>(-delta, m_endStates.end() - at));
+    m_endStates.resize(size_t(count), -1);
     m_validBlocks = std::min(m_validBlocks, first);
     if (m_knownBlocks > first)
         m_knownBlocks = std::max(first, m_knownBlocks + delta);
@@ -105,8 +97,8 @@ void SourceHighlighter::contentsChanged(int position, int, int added)
     // The lines edited are coloured anew.
     QTextBlock b = doc->findBlockByNumber(first);
     for (int n = first; b.isValid() && n <= last; ++n, b = b.next()) {
-        if (auto *state = static_cast<LineState *>(b.userData()))
-            state->generation = 0;
+        if (auto *done = static_cast<Colouring *>(b.userData()))
+            done->generation = 0;
     }
     m_colourTimer.start();
 }
@@ -118,15 +110,13 @@ int SourceHighlighter::stateBefore(int blockNumber)
     QTextDocument *doc = m_edit.document();
     if (m_validBlocks < blockNumber) {
         QTextBlock b = doc->findBlockByNumber(m_validBlocks);
-        int state = m_validBlocks == 0 ? HtmlLexer::kStart : endStateOf(b.previous());
+        int state = m_validBlocks == 0 ? HtmlLexer::kStart : m_endStates[size_t(m_validBlocks - 1)];
         std::vector<HtmlLexer::Span> scratch;
         while (b.isValid() && m_validBlocks < blockNumber) {
             scratch.clear();
             const int end = HtmlLexer::lexLine(b.text(), state, &scratch);
-            LineState *line = stateOf(b);
-            const int before = line->endState;
-            line->endState = end;
             const int number = m_validBlocks++;
+            const int before = std::exchange(m_endStates[size_t(number)], end);
             // Past the edits, a line that ends as it did before leaves every line after it
             // as it was.
             if (number > m_dirtyEnd && number < m_knownBlocks && before == end) {
@@ -139,7 +129,7 @@ int SourceHighlighter::stateBefore(int blockNumber)
         }
         m_knownBlocks = std::max(m_knownBlocks, m_validBlocks);
     }
-    return endStateOf(doc->findBlockByNumber(blockNumber - 1));
+    return m_endStates[size_t(blockNumber - 1)];
 }
 
 void SourceHighlighter::colour(QTextBlock &block, int state)
@@ -152,9 +142,13 @@ void SourceHighlighter::colour(QTextBlock &block, int state)
         for (const HtmlLexer::Span &span : spans)
             ranges.append({span.start, span.length, m_formats[size_t(span.kind)]});
     }
-    LineState *line = stateOf(block);
-    line->generation = m_generation;
-    line->startState = state;
+    auto *done = static_cast<Colouring *>(block.userData());
+    if (!done) {
+        done = new Colouring;
+        block.setUserData(done);
+    }
+    done->generation = m_generation;
+    done->startState = state;
     // A line whose colours stand as they were (a key typed after its last tag) is left alone:
     // new colours cost a layout of the line and a repaint of the pane.
     if (ranges == block.layout()->formats())
@@ -175,11 +169,11 @@ void SourceHighlighter::colourShown()
     int state = stateBefore(first);
     for (QTextBlock b = doc->findBlockByNumber(first); b.isValid() && b.blockNumber() <= last;
          b = b.next()) {
-        const auto *done = static_cast<const LineState *>(b.userData());
+        const auto *done = static_cast<const Colouring *>(b.userData());
         if (!done || done->generation != m_generation || done->startState != state)
             colour(b, state);
         const int number = b.blockNumber();
-        state = number + 1 <= m_validBlocks ? endStateOf(b) : stateBefore(number + 1);
+        state = number + 1 <= m_validBlocks ? m_endStates[size_t(number)] : stateBefore(number + 1);
     }
     m_restyling = false;
 }

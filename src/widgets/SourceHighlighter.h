@@ -8,12 +8,13 @@
 #include <QTimer>
 
 #include <array>
+#include <vector>
 
 class QPlainTextEdit;
 class QTextBlock;
 
 // Colours the HTML in a QPlainTextEdit as it is shown. Only the lines on screen are coloured;
-// the lexer's state at each line's end is kept in the line (its user state), read only as
+// the lexer's state at each line's end is kept, a number a line, read only as
 // far down as the lines shown, and after an edit read again only until it agrees with what
 // it was. So a large page opens and takes keys as fast as when it is not coloured.
 class SourceHighlighter : public QObject
@@ -43,6 +44,7 @@ private:
     int m_knownBlocks = 0; // the blocks before this one held one once
     int m_dirtyEnd = -1;   // the last block an edit touched since the states were read
     int m_blockCount = 1;
+    std::vector<int> m_endStates; // each line's state at its end; -1 where not read yet
     bool m_restyling = false;
     QTimer m_colourTimer;
 };
