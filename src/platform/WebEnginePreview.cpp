@@ -56,9 +56,9 @@ WebEnginePreview::WebEnginePreview(QWidget *parent)
       m_notice(new QLabel(this))
 {
     if (m_server->start(&m_serverError)) {
-        m_interceptor = new PreviewInterceptor(m_server->host(), m_server->port(),
-                                               PreviewServer::tokenHeader(), m_server->token(),
-                                               this);
+        m_interceptor =
+            new PreviewInterceptor(m_server->host(), m_server->port(), PreviewServer::tokenHeader(),
+                                   m_server->token(), this);
         m_profile->setUrlRequestInterceptor(m_interceptor);
     }
     // Each refresh shows the files as they are now.
@@ -95,9 +95,8 @@ WebEnginePreview::WebEnginePreview(QWidget *parent)
 
     connect(m_page, &PreviewPage::externalLinkClicked, this, &PreviewWidget::externalLinkClicked);
     connect(m_page, &PreviewPage::dialogRequested, this, &WebEnginePreview::showPageDialog);
-    connect(m_page, &PreviewPage::navigationRefused, this, [this](const QUrl &url) {
-        notLoaded(url, PreviewTexts::navigationRefused());
-    });
+    connect(m_page, &PreviewPage::navigationRefused, this,
+            [this](const QUrl &url) { notLoaded(url, PreviewTexts::navigationRefused()); });
     connect(m_server, &PreviewServer::refused, this, &WebEnginePreview::notLoaded,
             Qt::QueuedConnection);
     // A load cut short (by a renderer ended, or by the next refresh) says nothing of the
@@ -189,8 +188,8 @@ void WebEnginePreview::setPageFile(const QString &path)
 void WebEnginePreview::notLoaded(const QUrl &address, const QString &reason)
 {
     // The server's addresses stand for the files on disk.
-    const QString where = m_server->isOwn(address) ? address.path(QUrl::FullyDecoded)
-                                                   : address.toDisplayString();
+    const QString where =
+        m_server->isOwn(address) ? address.path(QUrl::FullyDecoded) : address.toDisplayString();
     const QString line = PreviewTexts::notLoadedLine(where, reason);
     if (m_notLoaded.contains(line))
         return;
@@ -203,8 +202,9 @@ void WebEnginePreview::askWhatFailed()
     const QPointer<WebEnginePreview> self(this);
     const QUrl shown = m_page->url();
     m_page->runJavaScript(
-        QStringLiteral("failedLoads.splice(0)"), QWebEngineScript::ApplicationWorld,
-        [self, shown](const QVariant &failed) {
+        // A page that ended before the watch was put in has nothing to say.
+        QStringLiteral("typeof failedLoads === 'undefined' ? [] : failedLoads.splice(0)"),
+        QWebEngineScript::ApplicationWorld, [self, shown](const QVariant &failed) {
             if (!self || self->m_page->url() != shown)
                 return;
             for (const QVariant &address : failed.toList()) {

@@ -9,16 +9,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QHostAddress>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QHostAddress>
-#include <QTcpServer>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -146,9 +146,10 @@ void WebPreviewTest::whatDidNotLoadIsListedAboveTheView()
     w.open(site.page);
     auto *notice = w.webPreview->findChild<QLabel *>(QStringLiteral("pageNotice"));
     QVERIFY(notice);
-    w.show(QStringLiteral("<img src=\"images/gone.png\"><link rel=\"stylesheet\" href=\"css/site.css\">"
-                          "<link rel=\"stylesheet\" href=\"http://127.0.0.1:%1/web.css\">"
-                          "<script>fetch('css/site.css');</script>")
+    w.show(QStringLiteral(
+               "<img src=\"images/gone.png\"><link rel=\"stylesheet\" href=\"css/site.css\">"
+               "<link rel=\"stylesheet\" href=\"http://127.0.0.1:%1/web.css\">"
+               "<script>fetch('css/site.css');</script>")
                .arg(gonePort));
     // The first in the line, all of them where the pointer rests.
     QTRY_VERIFY2_WITH_TIMEOUT(notice->toolTip().count(u'\n') >= 2, qPrintable(notice->toolTip()),
@@ -180,6 +181,7 @@ void WebPreviewTest::linksToTheWebOpenOnTheDesktop()
                        "<a id=\"t\" target=\"_blank\" href=\"http://example.invalid/tab\">tab</a>"
                        "\r\n<a id=\"m\" href=\"mailto:someone@example.invalid\">mail</a>"));
     QVERIFY(loaded.wait(30000));
+    QVERIFY(w.hearsClicks());
     // Clicked with the mouse, as a user clicks them.
     QWidget *surface = w.webPreview->view()->focusProxy();
     QVERIFY(surface);
@@ -207,6 +209,7 @@ void WebPreviewTest::linksToTheWebOpenOnTheDesktop()
     w.open(site.page);
     w.show(QStringLiteral("<a id=\"o\" href=\"other.html\">other page</a>"));
     QTRY_COMPARE_WITH_TIMEOUT(w.bodyText(), QStringLiteral("other page"), 30000);
+    QVERIFY(w.hearsClicks());
     const QVariantList box = evaluate(w.page, QStringLiteral("(function (r) { return [r.left + 5, "
                                                              "r.top + 5]; })(document."
                                                              "getElementById('o')."
@@ -297,8 +300,8 @@ void WebPreviewTest::refreshesWhileLoadingDoNotQueue()
     QTcpServer silent;
     QVERIFY(silent.listen(QHostAddress::LocalHost));
     RealWindow w;
-    QString big = QStringLiteral("<img src=\"http://127.0.0.1:%1/never.png\">\n")
-                      .arg(silent.serverPort());
+    QString big =
+        QStringLiteral("<img src=\"http://127.0.0.1:%1/never.png\">\n").arg(silent.serverPort());
     for (int i = 0; i < 40000; ++i)
         big += QStringLiteral("<p class=\"row\">Line %1 of the page, <b>bold</b></p>\n").arg(i);
     PlainTextPane &pane = w.window->txtWrite();

@@ -34,7 +34,6 @@ inline QVariant evaluate(QWebEnginePage *page, const QString &script, int timeou
     return *result;
 }
 
-
 // A site folder as an author keeps it: the page, an image, a style sheet, a script and a
 // page shown in a frame. Beside it, a private file no page may read.
 struct Site
@@ -51,10 +50,10 @@ struct Site
         QVERIFY(QDir().mkpath(root + QStringLiteral("/images")));
         QVERIFY(image.save(root + QStringLiteral("/images/a.png")));
         writeBytes(root + QStringLiteral("/css/site.css"),
-                  "#c { color: rgb(1, 2, 3) }\n"
-                  "#u { display: inline-block; content: url(../images/a.png) }\n");
+                   "#c { color: rgb(1, 2, 3) }\n"
+                   "#u { display: inline-block; content: url(../images/a.png) }\n");
         writeBytes(root + QStringLiteral("/js/app.js"),
-                  "(document.getElementById('out') || {}).textContent = 'script ran';\n");
+                   "(document.getElementById('out') || {}).textContent = 'script ran';\n");
         writeBytes(root + QStringLiteral("/parts/frame.html"),
                    "<p>framed</p><script>parent.postMessage('framed', '*');</script>");
         writeBytes(root + QStringLiteral("/other.html"), "<p>elsewhere</p>");
@@ -92,13 +91,30 @@ struct RealWindow : TestPlatform
         return evaluate(page, QStringLiteral("document.body ? document.body.innerText : ''"), 3000)
             .toString();
     }
+    // Waits until the page hears the mouse. The engine drops input that comes before the
+    // page's first frame is drawn, which loadFinished does not wait for. The probe clicks a
+    // spot where the page has nothing, so it follows no link.
+    bool hearsClicks() const
+    {
+        evaluate(page, QStringLiteral("window.heard = 0; document.addEventListener('mousedown',"
+                                      " function () { window.heard++; }, true)"));
+        QWidget *surface = webPreview->view()->focusProxy();
+        const QPoint empty(surface->width() - 5, surface->height() - 5);
+        for (int tries = 0; tries < 100; ++tries) {
+            QTest::mouseClick(surface, Qt::LeftButton, {}, empty);
+            if (evaluate(page, QStringLiteral("window.heard"), 3000).toInt() > 0)
+                return true;
+            QTest::qWait(100);
+        }
+        return false;
+    }
     // True while the view shows the page a refresh shows: the page's own file's path (the
     // preview file's, for a page without one) on the preview's own server.
     bool showsPreviewFile() const
     {
         const QUrl url = page->url();
         const QString path = window->CmDialog.FileName.isEmpty() ? window->previewFile().path()
-                                                                  : window->CmDialog.FileName;
+                                                                 : window->CmDialog.FileName;
         return url.scheme() == QStringLiteral("http") &&
                url.host().endsWith(QStringLiteral(".localhost")) &&
                url.path(QUrl::FullyDecoded) == path;
@@ -111,4 +127,3 @@ struct RealWindow : TestPlatform
         window->actions().open->trigger();
     }
 };
-
