@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QFile>
+#include <QTimer>
 #include <QWebEngineView>
 
 int main(int argc, char *argv[])
@@ -65,5 +66,6 @@ int main(int argc, char *argv[])
     window.show();
     if (!commandLine.page.isEmpty())
         window.openAtStart(commandLine.page);
+    QTimer::singleShot(0, &window, &frmMain::offerRecovery);
     return QApplication::exec();
 }

@@ -9,6 +9,9 @@
 #include "app/PageDrops.h"
 #include "app/StartupSettings.h"
 #include "app/WindowTexts.h"
+#include "document/DiskWatcher.h"
+#include "document/DocumentTexts.h"
+#include "document/RecoveryKeeper.h"
 #include "history/EditMenu.h"
 #include "history/EditRecorder.h"
 #include "history/HistoryControls.h"
@@ -136,6 +139,27 @@ void frmMain::createCommands()
             &HistoryControls::RefreshHistoryControls);
     connect(&m_history, &EditHistory::replacing, this,
             [this](bool started) { m_txtWriteWidget->setUpdatesEnabled(!started); });
+
+    // Nothing lost: a recovery copy while there are unsaved changes, and a word when another
+    // program changes the page's file.
+    m_recovery = new RecoveryKeeper(*m_txtWrite, *m_document, m_platform.messages,
+                                    m_platform.recoveryFolder.isEmpty()
+                                        ? RecoveryCopies::defaultFolder()
+                                        : m_platform.recoveryFolder,
+                                    m_previewFile.lockPath(), this);
+    connect(m_recovery, &RecoveryKeeper::copyFailed, this, [this](const QString &message) {
+        m_recoveryNotice = message;
+        showDiskChange();
+    });
+    m_diskWatcher = new DiskWatcher(this);
+    connect(m_document, &DocumentCommands::pageFileChanged, m_diskWatcher, &DiskWatcher::watch);
+    connect(m_diskWatcher, &DiskWatcher::changed, this, [this](DiskStamps::Change change) {
+        m_diskChange = int(change);
+        showDiskChange();
+    });
+    connect(m_document, &DocumentCommands::unsavedChanged, this, &frmMain::showDiskChange);
+    connect(m_txtWriteWidget, &SourceEdit::noticeButtonClicked, m_document,
+            &DocumentCommands::Reload);
 
     m_drops = new PageDrops(
         *this, *m_txtWriteWidget, [this](const QString &path) { m_document->OpenPath(path, true); },
@@ -357,6 +381,40 @@ void frmMain::openAtStart(const QString &page)
 {
     if (m_document->OpenPath(page, false))
         m_preview->RefreshPreview();
+}
+
+void frmMain::offerRecovery()
+{
+    m_recovery->offerLeftCopies();
+}
+
+void frmMain::showDiskChange()
+{
+    const QString title = CmDialog.FileTitle;
+    switch (DiskStamps::Change(m_diskChange)) {
+    case DiskStamps::Change::Changed:
+        m_txtWriteWidget->showNotice(
+            DocumentTexts::changedOnDiskNotice(title, m_document->hasUnsavedChanges()),
+            DocumentTexts::reload());
+        return;
+    case DiskStamps::Change::Deleted:
+        m_txtWriteWidget->showNotice(DocumentTexts::deletedOnDiskNotice(title));
+        return;
+    case DiskStamps::Change::None:
+        break;
+    }
+    if (m_recoveryNotice.isEmpty())
+        m_txtWriteWidget->hideNotice();
+    else
+        m_txtWriteWidget->showNotice(m_recoveryNotice);
+}
+
+void frmMain::changeEvent(QEvent *event)
+{
+    // Back in the window, the user sees at once what other programs did to the file.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_diskWatcher->check();
+    QMainWindow::changeEvent(event);
 }
 
 void frmMain::centreOnScreen()

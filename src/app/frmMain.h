@@ -14,7 +14,9 @@
 
 #include <memory>
 
+class DiskWatcher;
 class EditMenu;
+class RecoveryKeeper;
 class EditRecorder;
 class FontColourCommands;
 class HistoryControls;
@@ -78,6 +80,9 @@ public:
     // Opens a page handed to the program at start, as File > Open reads it, and shows it in
     // the preview; a page that cannot be read leaves the initial page and says why.
     void openAtStart(const QString &page);
+    // Offers back, one after the other, the unsaved changes that editors which ended
+    // without saving left; for once the window is shown.
+    void offerRecovery();
     // The common dialog's settings, shared by every dialog of the window.
     CommonDialog CmDialog;
 
@@ -88,6 +93,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildControls();
@@ -100,6 +106,7 @@ private:
     void centreOnScreen();
     bool isEditMenuKey(const QKeyEvent &key) const;
     void endProgram();
+    void showDiskChange();
 
     Platform &m_platform;
     PreviewFile m_previewFile;
@@ -114,6 +121,10 @@ private:
     QPointer<frmAbout> m_about;
     EditRecorder *m_recorder = nullptr;
     PageDrops *m_drops = nullptr;
+    RecoveryKeeper *m_recovery = nullptr;
+    DiskWatcher *m_diskWatcher = nullptr;
+    int m_diskChange = 0; // the last DiskStamps::Change seen
+    QString m_recoveryNotice;
     bool m_exiting = false;
     qreal m_dpi = 96;
 

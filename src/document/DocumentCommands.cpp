@@ -50,6 +50,20 @@ DocumentCommands::DocumentCommands(SourcePane &txtWrite, CommonDialog &cmDialog,
     : QObject(parent), m_txtWrite(txtWrite), m_cd(cmDialog), m_dialogs(dialogs),
       m_messages(messages), m_printer(printer)
 {
+    connect(&m_txtWrite, &SourcePane::changed, this, [this] { setUnsaved(true); });
+}
+
+void DocumentCommands::setUnsaved(bool unsaved)
+{
+    if (unsaved == m_unsaved)
+        return;
+    m_unsaved = unsaved;
+    emit unsavedChanged(unsaved);
+}
+
+void DocumentCommands::announceFile()
+{
+    emit pageFileChanged(m_cd.FileName, m_disk);
 }
 
 bool DocumentCommands::command(const std::function<void()> &body)
@@ -67,7 +81,7 @@ bool DocumentCommands::command(const std::function<void()> &body)
 
 PageIdentity DocumentCommands::identity() const
 {
-    return {m_cd.FileName, m_cd.FileTitle, m_codePage};
+    return {m_cd.FileName, m_cd.FileTitle, m_codePage, m_disk};
 }
 
 void DocumentCommands::restoreIdentity(const QVariant &identity)
@@ -77,7 +91,9 @@ void DocumentCommands::restoreIdentity(const QVariant &identity)
     const auto page = identity.value<PageIdentity>();
     m_cd.FileName = page.fileName;
     m_cd.FileTitle = page.fileTitle;
+    m_disk = page.disk;
     setCodePage(page.codePage);
+    announceFile();
 }
 
 void DocumentCommands::setCodePage(CodePage codePage)
@@ -100,8 +116,14 @@ void DocumentCommands::WriteTextFile(const QString &path)
     QString error;
     bool oldFileKept = true;
     const bool existed = QFileInfo::exists(path);
-    if (PageFile::WriteTextFile(path, m_txtWrite.text(), m_codePage, &error, &oldFileKept))
+    DiskStamp written;
+    if (PageFile::WriteTextFile(path, m_txtWrite.text(), m_codePage, &error, &oldFileKept,
+                                &written)) {
+        m_disk = written;
+        setUnsaved(false);
+        announceFile();
         return;
+    }
     const QString file = displayPath(path);
     const QString reason = asReason(error);
     if (!oldFileKept)
@@ -133,12 +155,24 @@ void DocumentCommands::AskOpenPath()
 void DocumentCommands::SaveCurrentFile(const QString &initDir)
 {
     if (!m_cd.FileName.isEmpty()) {
+        confirmOverwrite();
         WriteTextFile(m_cd.FileName);
         m_messages.show(DocumentTexts::savedAs(m_cd.FileTitle),
                         DocumentTexts::saveConfirmationTitle(), Buttons::Ok, Icon::None);
         return;
     }
     SaveToChosenPath(initDir);
+}
+
+void DocumentCommands::confirmOverwrite()
+{
+    // A file deleted meanwhile is made again without a question.
+    if (!m_disk.known ||
+        DiskStamps::compare(m_cd.FileName, m_disk) != DiskStamps::Change::Changed)
+        return;
+    if (m_messages.show(DocumentTexts::changedOnDiskQuestion(m_cd.FileTitle),
+                        AppTexts::appTitle(), Buttons::YesNo, Icon::Question) != Answer::Yes)
+        throw CommandFailed{};
 }
 
 void DocumentCommands::SaveToChosenPath(const QString &initDir)
@@ -183,8 +217,11 @@ void DocumentCommands::New()
         // first, so the refresh the new text starts sees it.
         m_cd.FileName.clear();
         m_cd.FileTitle.clear();
+        m_disk = {};
         setCodePage(CodePage::Utf8);
         replacePage(sBlankPage(), before);
+        setUnsaved(false);
+        announceFile();
         if (answer == Answer::Yes)
             m_txtWrite.setFocus();
     });
@@ -247,8 +284,40 @@ void DocumentCommands::openChosen(const std::function<void()> &choosePath)
         throw CommandFailed{DocumentTexts::couldNotOpen(file, asReason(error))};
     }
     // The code page first, so the refresh that the new text starts writes in it.
+    m_disk = loaded->disk;
     setCodePage(loaded->codePage);
     replacePage(loaded->text, before);
+    setUnsaved(false);
+    announceFile();
+}
+
+void DocumentCommands::Reload()
+{
+    command([this] {
+        if (m_cd.FileName.isEmpty())
+            return;
+        openChosen([] {}); // the page's own file
+        m_txtWrite.setFocus();
+    });
+}
+
+bool DocumentCommands::recover(const PageIdentity &page, const QString &text)
+{
+    bool done = false;
+    command([&] {
+        if (m_unsaved && PromptToSave(DocumentTexts::openFileQuestion(),
+                                      DocumentTexts::myDocumentsSlash()) == Answer::Cancel)
+            return;
+        const PageIdentity before = identity();
+        m_cd.FileName = page.fileName;
+        m_cd.FileTitle = page.fileTitle;
+        m_disk = page.disk;
+        setCodePage(page.codePage);
+        replacePage(text, before);
+        announceFile();
+        done = true;
+    });
+    return done;
 }
 
 void DocumentCommands::Save()
@@ -288,7 +357,11 @@ bool DocumentCommands::askBeforeEnding()
         goOn = PromptToSave(DocumentTexts::newFileQuestion(),
                             DocumentTexts::myDocumentsBackslash()) == Answer::Cancel;
     });
-    return ok && !goOn;
+    if (!ok || goOn)
+        return false;
+    // Saved, or given up by the user's own answer: nothing is left to recover.
+    setUnsaved(false);
+    return true;
 }
 
 void DocumentCommands::Exit()

@@ -45,6 +45,15 @@ public:
     void Save();
     void SaveAs();
     void Print();
+    // Reads the page's file again as Open does, as one whole-page edit that Undo takes back.
+    void Reload();
+    // Puts the text of a recovery copy in the page as one whole-page edit, with the file
+    // name and code page it had, so Save writes to that file. Asks "Save your file?" first
+    // when the page has unsaved changes; false when the user cancelled.
+    bool recover(const PageIdentity &page, const QString &text);
+
+    // True while the text differs from what was last opened or saved.
+    bool hasUnsavedChanges() const { return m_unsaved; }
     // Asks first where work would be lost; exitRequested() when the program is to end.
     void Exit();
     // Closing the main window by other means asks as Exit does; true when it may close.
@@ -67,6 +76,10 @@ signals:
     void pageReplacing(const QVariant &before, const QVariant &after);
     // File > Exit decided to end the program.
     void exitRequested();
+    // The page gained changes not saved, or lost them (saved, replaced, or given up).
+    void unsavedChanged(bool unsaved);
+    // The page's file, or what it is known to hold, changed.
+    void pageFileChanged(const QString &path, const DiskStamp &disk);
 
 private:
     // Runs a command, ending it quietly on failure; false when it failed.
@@ -79,6 +92,10 @@ private:
     void setCodePage(CodePage codePage);
     // Asks before the program ends (Exit and the close box); false when it goes on.
     bool askBeforeEnding();
+    void setUnsaved(bool unsaved);
+    void announceFile();
+    // Before the page's own file is written over: asks when another program changed it.
+    void confirmOverwrite();
 
     SourcePane &m_txtWrite;
     CommonDialog &m_cd;
@@ -86,4 +103,6 @@ private:
     MessageBoxes &m_messages;
     Printer &m_printer;
     CodePage m_codePage = CodePage::Utf8;
+    DiskStamp m_disk; // what the page's file held when last read or written
+    bool m_unsaved = false;
 };

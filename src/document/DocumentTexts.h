@@ -3,6 +3,8 @@
 #include "text/AppTexts.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 // Texts of the document commands that the user sees.
@@ -32,6 +34,45 @@ public:
     static QString saveConfirmationTitle()
     {
         return tr("File save confirmation");
+    }
+    static QString changedOnDiskQuestion(const QString &fileTitle)
+    {
+        return tr("%1 was changed by another program since you opened it. Save your version "
+                  "over it?")
+            .arg(fileTitle);
+    }
+    // A recovery copy left by an editor that ended; saved is when it was written.
+    static QString recoverQuestion(const QString &fileTitle, const QDateTime &saved)
+    {
+        const QString when = saved.date() == QDate::currentDate()
+                                 ? saved.toString(QStringLiteral("HH:mm"))
+                                 : QLocale().toString(saved.date(), QLocale::ShortFormat) +
+                                       saved.toString(QStringLiteral(" HH:mm"));
+        return fileTitle.isEmpty()
+                   ? tr("%1 found unsaved changes to a new page from %2. Recover them?")
+                         .arg(AppTexts::appTitle(), when)
+                   : tr("%1 found unsaved changes to %2 from %3. Recover them?")
+                         .arg(AppTexts::appTitle(), fileTitle, when);
+    }
+    static QString recoveryCopyFailed(const QString &reason)
+    {
+        return tr("%1 cannot keep a recovery copy of your changes: %2. Save them yourself.")
+            .arg(AppTexts::appTitle(), reason);
+    }
+    static QString changedOnDiskNotice(const QString &fileTitle, bool unsaved)
+    {
+        return unsaved ? tr("%1 was changed by another program. Reload discards your unsaved "
+                            "changes.")
+                             .arg(fileTitle)
+                       : tr("%1 was changed by another program.").arg(fileTitle);
+    }
+    static QString deletedOnDiskNotice(const QString &fileTitle)
+    {
+        return tr("%1 was deleted by another program. Save writes it again.").arg(fileTitle);
+    }
+    static QString reload()
+    {
+        return tr("Reload");
     }
     static QString sentToPrinter()
     {

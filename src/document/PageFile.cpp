@@ -136,17 +136,22 @@ std::optional<Loaded> ReadTextFile(const QString &path, QString *error)
     }
     bytes.resize(have);
     Loaded loaded;
+    loaded.disk = DiskStamps::of(path, bytes);
     loaded.text = toLines(CodePages::decode(bytes, &loaded.codePage), loneCr);
     return loaded;
 }
 
 bool WriteTextFile(const QString &path, const QString &text, CodePage codePage, QString *error,
-                   bool *oldFileKept)
+                   bool *oldFileKept, DiskStamp *disk)
 {
     // The text ends with its own line end when it came from a page file.
     const QByteArray data = CodePages::encode(
         text.endsWith(QStringLiteral("\r\n")) ? text : text + QStringLiteral("\r\n"), codePage);
-    return CheckedFile::writeWhole(path, data, error, oldFileKept);
+    if (!CheckedFile::writeWhole(path, data, error, oldFileKept))
+        return false;
+    if (disk)
+        *disk = DiskStamps::of(path, data);
+    return true;
 }
 
 } // namespace PageFile

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/CodePage.h"
+#include "document/DiskStamp.h"
 
 #include <QString>
 
@@ -13,6 +14,7 @@ struct Loaded
 {
     QString text;
     CodePage codePage = CodePage::Utf8;
+    DiskStamp disk; // what the file held
 };
 
 // The file's lines, each followed by CR LF: CR or CR LF ends a line, a lone LF is an
@@ -23,8 +25,9 @@ std::optional<Loaded> ReadTextFile(const QString &path, QString *error);
 // Writes text, and CR LF when the text does not already end with one, through a save file,
 // so a failed save leaves the old file whole. A file in a folder the user may not write is
 // written in place; *oldFileKept (when given) tells whether a failure left the old file as
-// it was. On failure *error holds the system's reason.
+// it was. On failure *error holds the system's reason. On success *disk (when given) says
+// what the file now holds.
 bool WriteTextFile(const QString &path, const QString &text, CodePage codePage, QString *error,
-                   bool *oldFileKept = nullptr);
+                   bool *oldFileKept = nullptr, DiskStamp *disk = nullptr);
 
 } // namespace PageFile

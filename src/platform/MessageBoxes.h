@@ -9,13 +9,15 @@ public:
     enum class Buttons
     {
         Ok,
+        YesNo,
         YesNoCancel
     };
     enum class Icon
     {
         None,
         Warning,
-        Information
+        Information,
+        Question
     };
     enum class Answer
     {
@@ -26,6 +28,7 @@ public:
     };
 
     virtual ~MessageBoxes() = default;
-    // Yes is the default button of a Yes/No/Cancel box.
+    // Yes is the default button of a Yes/No/Cancel box and of a Yes/No box. Closed without
+    // a button, a Yes/No box answers No.
     virtual Answer show(const QString &text, const QString &title, Buttons buttons, Icon icon) = 0;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 class Clipboard;
@@ -24,4 +26,6 @@ struct Platform
     RegistryHive &registry;
     Launcher &launcher;
     std::function<PreviewWidget *(QWidget *parent)> makePreview;
+    // Where recovery copies are kept; empty for the user's state folder.
+    QString recoveryFolder = QString();
 };

@@ -138,6 +138,7 @@ bool PreviewFile::claimFolder(const QString &root)
             return false;
         }
         m_lock = fd;
+        m_lockPath = lockPath;
         m_path = folder + QStringLiteral("/temp.html");
         return true;
     }

@@ -22,6 +22,8 @@ public:
     PreviewFile &operator=(const PreviewFile &) = delete;
 
     QString path() const { return m_path; }
+    // The lock file this editor holds while it runs; empty when it has none.
+    QString lockPath() const { return m_lockPath; }
     // Makes bytes the whole file. On failure returns false and sets *error.
     bool write(const QByteArray &bytes, QString *error) const
     {
@@ -40,5 +42,6 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_fallback;
     int m_lock = -1; // held locked while this editor runs
+    QString m_lockPath;
     QString m_path;
 };

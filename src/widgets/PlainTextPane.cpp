@@ -4,10 +4,14 @@
 #include "widgets/SourcePairs.h"
 
 #include <QCoreApplication>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QPainter>
+#include <QLabel>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPalette>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -196,6 +200,22 @@ SourceEdit::SourceEdit(QWidget *parent) : QPlainTextEdit(parent)
 
     m_highlighter = new SourceHighlighter(*this);
     m_margin = new LineNumberMargin(*this);
+    m_notice = new QFrame(this);
+    m_notice->setObjectName(QStringLiteral("paneNotice"));
+    m_notice->setFrameShape(QFrame::StyledPanel);
+    m_notice->setAutoFillBackground(true);
+    m_notice->setBackgroundRole(QPalette::ToolTipBase);
+    m_notice->setForegroundRole(QPalette::ToolTipText);
+    m_noticeText = new QLabel(m_notice);
+    m_noticeText->setTextFormat(Qt::PlainText);
+    m_noticeButton = new QPushButton(m_notice);
+    m_noticeButton->setFocusPolicy(Qt::TabFocus);
+    auto *noticeLayout = new QHBoxLayout(m_notice);
+    noticeLayout->setContentsMargins(4, 1, 2, 1);
+    noticeLayout->addWidget(m_noticeText, 1);
+    noticeLayout->addWidget(m_noticeButton);
+    m_notice->hide();
+    connect(m_noticeButton, &QPushButton::clicked, this, &SourceEdit::noticeButtonClicked);
     connect(this, &QPlainTextEdit::blockCountChanged, this, &SourceEdit::placeMargin);
     connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect &rect, int dy) {
         if (dy != 0)
@@ -294,9 +314,30 @@ int SourceEdit::marginWidth() const
 
 void SourceEdit::placeMargin()
 {
-    setViewportMargins(marginWidth(), 0, 0, 0);
+    const int noticeHeight = m_notice->isHidden() ? 0 : m_notice->sizeHint().height();
+    setViewportMargins(marginWidth(), noticeHeight, 0, 0);
     const QRect r = contentsRect();
-    m_margin->setGeometry(r.left(), r.top(), marginWidth(), r.height());
+    m_notice->setGeometry(r.left(), r.top(), r.width(), noticeHeight);
+    m_margin->setGeometry(r.left(), r.top() + noticeHeight, marginWidth(),
+                          r.height() - noticeHeight);
+}
+
+void SourceEdit::showNotice(const QString &text, const QString &button)
+{
+    m_noticeText->setText(text);
+    m_noticeText->setToolTip(text);
+    m_noticeButton->setText(button);
+    m_noticeButton->setVisible(!button.isEmpty());
+    m_notice->show();
+    placeMargin();
+}
+
+void SourceEdit::hideNotice()
+{
+    if (m_notice->isHidden())
+        return;
+    m_notice->hide();
+    placeMargin();
 }
 
 void SourceEdit::resizeEvent(QResizeEvent *e)
@@ -336,8 +377,7 @@ void SourceEdit::markCaret()
     const QTextBlock caretBlock = textCursor().block();
     QList<QTextCursor> pairs =
         SourcePairs::at(*document(), textCursor().position(), *m_highlighter);
-    if (caretBlock == m_markedBlock && pairs.isEmpty() && m_pairMarks.isEmpty() &&
-        !m_marksStale)
+    if (caretBlock == m_markedBlock && pairs.isEmpty() && m_pairMarks.isEmpty() && !m_marksStale)
         return;
     if (caretBlock != m_markedBlock)
         m_margin->update();

@@ -12,7 +12,10 @@
 #include <memory>
 #include <vector>
 
+class QFrame;
 class QKeyEvent;
+class QLabel;
+class QPushButton;
 class SourceHighlighter;
 
 // The source pane's widget: the HTML coloured, line numbers in a margin, the caret's line
@@ -34,6 +37,14 @@ public:
     // The ranges of the document marked as the pair at the caret; empty when none.
     QList<QTextCursor> pairMarks() const { return m_pairMarks; }
 
+    // A line above the text that says text, with a button captioned button when that is
+    // not empty; the button raises noticeButtonClicked().
+    void showNotice(const QString &text, const QString &button = QString());
+    void hideNotice();
+
+signals:
+    void noticeButtonClicked();
+
 protected:
     bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
@@ -48,6 +59,9 @@ private:
 
     SourceHighlighter *m_highlighter;
     QWidget *m_margin;
+    QFrame *m_notice;
+    QLabel *m_noticeText;
+    QPushButton *m_noticeButton;
     QList<QTextCursor> m_pairMarks;
     QTextBlock m_markedBlock; // the caret's line, as last marked
     bool m_marksStale = true;

@@ -11,6 +11,8 @@
 #include "platform/Platform.h"
 #include "platform/WebEnginePreview.h"
 
+#include <QTemporaryDir>
+
 // Every platform service as a scripted fake; the preview records its calls unless a test
 // hands in a real one.
 struct TestPlatform
@@ -22,6 +24,9 @@ struct TestPlatform
     FakePrinter printer;
     RegistryHive registry;
     FakeLauncher launcher;
+    // Recovery copies go here, never to the user's own folder.
+    QTemporaryDir stateDir;
+    QString recoveryFolder = stateDir.path() + QStringLiteral("/recovery");
     FakePreviewWidget *preview = nullptr;
     Platform platform = with([this](QWidget *parent) {
         preview = new FakePreviewWidget(parent);
@@ -37,7 +42,7 @@ struct TestPlatform
 private:
     Platform with(std::function<PreviewWidget *(QWidget *)> makePreview)
     {
-        return {settings, messages, clipboard, dialogs,
-                printer,  registry, launcher,  std::move(makePreview)};
+        return {settings, messages, clipboard,          dialogs,       printer,
+                registry, launcher, std::move(makePreview), recoveryFolder};
     }
 };

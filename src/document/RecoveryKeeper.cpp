@@ -1,0 +1,87 @@
+#include "document/RecoveryKeeper.h"
+
+#include "document/DocumentCommands.h"
+#include "document/DocumentTexts.h"
+#include "platform/EditorLock.h"
+#include "text/SourcePane.h"
+
+#include <QFile>
+
+RecoveryKeeper::RecoveryKeeper(SourcePane &pane, DocumentCommands &document, MessageBoxes &messages,
+                               const QString &folder, const QString &lockPath, QObject *parent)
+    : QObject(parent), m_pane(pane), m_document(document), m_messages(messages), m_folder(folder),
+      m_writer(RecoveryCopies::newPath(folder), lockPath)
+{
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(kDelayMs);
+    connect(&m_timer, &QTimer::timeout, this, &RecoveryKeeper::writeNow);
+    connect(&m_pane, &SourcePane::edited, this,
+            [this](qsizetype start, const QString &removed, const QString &added) {
+                if (m_mirroring)
+                    m_writer.edit(start, removed.size(), added);
+            });
+    // After the document has seen the change (it connected first).
+    connect(&m_pane, &SourcePane::changed, this, &RecoveryKeeper::changed);
+    connect(&m_document, &DocumentCommands::unsavedChanged, this, [this](bool unsaved) {
+        if (unsaved) {
+            changed();
+            return;
+        }
+        m_timer.stop();
+        if (m_mirroring || QFile::exists(m_writer.copyPath()))
+            m_writer.remove();
+        m_mirroring = false;
+    });
+    connect(&m_writer, &RecoveryWriter::failed, this, [this](const QString &error) {
+        if (!m_failureSaid) {
+            m_failureSaid = true;
+            emit copyFailed(DocumentTexts::recoveryCopyFailed(error));
+        }
+    });
+}
+
+void RecoveryKeeper::changed()
+{
+    if (!m_document.hasUnsavedChanges())
+        return;
+    if (!m_mirroring) {
+        m_writer.setText(m_pane.text());
+        m_mirroring = true;
+    }
+    if (!m_timer.isActive())
+        m_timer.start();
+}
+
+void RecoveryKeeper::writeNow()
+{
+    if (!m_document.hasUnsavedChanges())
+        return;
+    if (!m_folderMade) {
+        QString error;
+        m_folderMade = RecoveryCopies::makeFolder(m_folder, &error);
+        if (!m_folderMade) {
+            if (!m_failureSaid) {
+                m_failureSaid = true;
+                emit copyFailed(DocumentTexts::recoveryCopyFailed(error));
+            }
+            return;
+        }
+    }
+    m_writer.write(m_document.identity());
+}
+
+void RecoveryKeeper::offerLeftCopies()
+{
+    const QList<RecoveryCopy> copies = RecoveryCopies::left(m_folder, EditorLock::isHeld);
+    for (const RecoveryCopy &copy : copies) {
+        // Another editor may have taken it meanwhile.
+        if (!QFile::exists(copy.path))
+            continue;
+        const auto answer = m_messages.show(
+            DocumentTexts::recoverQuestion(copy.page.fileTitle, copy.saved), AppTexts::appTitle(),
+            MessageBoxes::Buttons::YesNo, MessageBoxes::Icon::Question);
+        if (answer == MessageBoxes::Answer::Yes && !m_document.recover(copy.page, copy.text))
+            return; // cancelled: the copy stays for the next start
+        QFile::remove(copy.path);
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "document/RecoveryWriter.h"
+
+#include <QObject>
+#include <QTimer>
+
+class DocumentCommands;
+class MessageBoxes;
+class SourcePane;
+
+// Keeps a recovery copy of the page while it has unsaved changes: written at most a second
+// after a change, by a writer on its own thread, and removed once the changes are saved or
+// given up. At start it offers back the copies that editors no longer running left.
+class RecoveryKeeper : public QObject
+{
+    Q_OBJECT
+public:
+    // The copy goes in folder, naming lockPath (the lock this editor holds while it runs).
+    RecoveryKeeper(SourcePane &pane, DocumentCommands &document, MessageBoxes &messages,
+                   const QString &folder, const QString &lockPath, QObject *parent = nullptr);
+
+    // How long after a change the copy is written, at most.
+    static constexpr int kDelayMs = 1000;
+
+    // Offers, newest first, each copy that an editor no longer running left: Yes puts it in
+    // the page, No removes it.
+    void offerLeftCopies();
+    // Waits for the writes asked for so far.
+    void finish() { m_writer.finish(); }
+    QString copyPath() const { return m_writer.copyPath(); }
+
+signals:
+    // The copy could not be written: said once, with the message to show.
+    void copyFailed(const QString &message);
+
+private:
+    void changed();
+    void writeNow();
+
+    SourcePane &m_pane;
+    DocumentCommands &m_document;
+    MessageBoxes &m_messages;
+    const QString m_folder;
+    RecoveryWriter m_writer;
+    QTimer m_timer;
+    bool m_mirroring = false; // the writer holds the text, kept in step
+    bool m_folderMade = false;
+    bool m_failureSaid = false;
+};
