@@ -80,8 +80,17 @@ void RecoveryKeeper::offerLeftCopies()
         const auto answer = m_messages.show(
             DocumentTexts::recoverQuestion(copy.page.fileTitle, copy.saved), AppTexts::appTitle(),
             MessageBoxes::Buttons::YesNo, MessageBoxes::Icon::Question);
-        if (answer == MessageBoxes::Answer::Yes && !m_document.recover(copy.page, copy.text))
-            return; // cancelled: the copy stays for the next start
+        if (answer == MessageBoxes::Answer::Yes) {
+            if (!m_document.recover(copy.page, copy.text))
+                return; // cancelled: the copy stays for the next start
+            // The text is this editor's to keep now: its own copy first, so that no moment
+            // is without one.
+            m_timer.stop();
+            writeNow();
+            m_writer.finish();
+            if (!QFile::exists(m_writer.copyPath()))
+                continue;
+        }
         QFile::remove(copy.path);
     }
 }

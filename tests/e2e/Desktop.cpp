@@ -134,10 +134,11 @@ bool Desktop::startProgram(const QStringList &arguments, const QString &program)
     QFile::setPermissions(runtimeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QDir().mkpath(homePath());
     QDir().mkpath(binPath());
+    QFile::remove(ready); // from a start before this one
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XAUTHORITY", "XDG_CONFIG_HOME",
-                             "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+                             "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
         env.remove(QString::fromLatin1(name));
     env.insert(QStringLiteral("DISPLAY"), m_display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -161,6 +162,13 @@ bool Desktop::startProgram(const QStringList &arguments, const QString &program)
     m_main = *main;
     if (!poll([&] { return QFile::exists(ready); }, kStartTimeoutMs))
         return fail(QStringLiteral("the preview never finished loading"));
+    // A message box the start put up bears the program's name too: the main window is the
+    // largest.
+    for (const XWindow window : windows(QStringLiteral("^Larkspire$"))) {
+        const QRect g = geometry(window);
+        if (g.width() * g.height() > geometry(m_main).width() * geometry(m_main).height())
+            m_main = window;
+    }
     return true;
 }
 

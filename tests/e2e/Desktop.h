@@ -35,6 +35,11 @@ public:
     QString error() const { return m_error; }
 
     QString homePath() const { return m_dir.path() + QStringLiteral("/home"); }
+    // Where the program keeps its recovery copies.
+    QString recoveryPath() const
+    {
+        return homePath() + QStringLiteral("/.local/state/larkspire/recovery");
+    }
     // A folder at the front of the program's PATH, for stand-in tools.
     QString binPath() const { return m_dir.path() + QStringLiteral("/bin"); }
     QProcess &program() { return m_program; }

@@ -3,12 +3,15 @@
 #include "Desktop.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -35,6 +38,24 @@ QPoint centre(const Desktop &d, XWindow window, QSize design, QRect control)
     const double above = g.height() - design.height() * scale;
     const QPointF c = QRectF(control).center();
     return QPoint(int(c.x() * scale), int(above + c.y() * scale));
+}
+
+// The one recovery copy in folder: its text, or nullopt when there is not exactly one or it
+// cannot be read. A copy is a line of JSON, then the text in UTF-16.
+std::optional<QString> recoveryText(const QString &folder)
+{
+    const QStringList names = QDir(folder).entryList({QStringLiteral("*.recovery")});
+    if (names.size() != 1)
+        return std::nullopt;
+    QFile file(folder + u'/' + names.first());
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    const qsizetype header = bytes.indexOf('\n');
+    if (header < 0 || (bytes.size() - header - 1) % 2 != 0)
+        return std::nullopt;
+    return QString(reinterpret_cast<const QChar *>(bytes.constData() + header + 1),
+                   (bytes.size() - header - 1) / 2);
 }
 
 QByteArray previewOf(const Desktop &d)
@@ -64,6 +85,7 @@ private slots:
     void aboutBoxOutlivesTheMainWindow();
     void fontDialogOpensOnTheFamilyArialResolvesTo();
     void findDialogIsPlacedByTheWindowSystem();
+    void killedEditorsChangesComeBack();
 
 private:
     std::unique_ptr<Desktop> m_desktop;
@@ -283,6 +305,107 @@ void EndToEndTest::findDialogIsPlacedByTheWindowSystem()
     const std::optional<quint32> findHints = d.normalHintsFlags(*find);
     QVERIFY(findHints);
     QCOMPARE(*findHints & kPositionFlags, 0u);
+}
+
+// Typing, then kill -9 at a random moment: the copy on disk holds the text as it was at most
+// two seconds before, and the next start brings it back. LARKSPIRE_KILL_RUNS sets how many
+// kills (scripts/kill-trial runs 20).
+void EndToEndTest::killedEditorsChangesComeBack()
+{
+    const int runs = qEnvironmentVariableIsSet("LARKSPIRE_KILL_RUNS")
+                         ? qEnvironmentVariableIntValue("LARKSPIRE_KILL_RUNS")
+                         : 2;
+    m_desktop = std::make_unique<Desktop>();
+    Desktop &d = *m_desktop;
+    QVERIFY2(d.startDisplay(), qPrintable(d.error()));
+    QVERIFY(QDir().mkpath(d.homePath()));
+    const QString page = d.homePath() + QStringLiteral("/index.html");
+    const QString start = QStringLiteral("<p>start</p>\r\n");
+    {
+        QFile f(page);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(start.toUtf8());
+    }
+    const quint32 seed = QRandomGenerator::global()->generate();
+    qInfo("seed %u", seed);
+    QRandomGenerator random(seed);
+    QString text = start;
+    int word = 0;
+    qint64 longestLag = 0;
+    // Yes in the box that offers the copy back, once the start has put it up.
+    const auto recover = [&] {
+        const auto box = d.waitForWindow(QStringLiteral("^Larkspire$"), {d.mainWindow()});
+        return box && d.waitForFocus(*box) && d.keys({QStringLiteral("Return")}) &&
+               d.waitUntilGone(*box);
+    };
+    for (int run = 0; run < runs; ++run) {
+        const bool offered = recoveryText(d.recoveryPath()).has_value();
+        QVERIFY2(d.startProgram({page}), qPrintable(d.error()));
+        if (offered)
+            QVERIFY(recover());
+        QVERIFY(clickPage(d));
+        QVERIFY(d.keys({QStringLiteral("ctrl+End")}));
+        // One word at a time, each noted with when it had been sent.
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 killAt = 300 + random.bounded(3700);
+        QList<std::pair<qint64, qsizetype>> sent; // time, length of the text by then
+        const qsizetype base = text.size();
+        while (clock.elapsed() < killAt) {
+            const QString typed = QStringLiteral("w%1 ").arg(word++);
+            QVERIFY(d.type(typed));
+            text += typed;
+            sent.append({clock.elapsed(), text.size()});
+        }
+        d.program().kill();
+        QVERIFY(d.program().waitForFinished(10000));
+        const qint64 killed = clock.elapsed();
+        qsizetype due = base;
+        for (const auto &[at, length] : sent) {
+            if (at <= killed - 2000)
+                due = length;
+        }
+        const std::optional<QString> copy = recoveryText(d.recoveryPath());
+        if (!copy) {
+            // Nothing was typed long enough before the kill to be due, nor written yet.
+            QVERIFY2(due == base && base == start.size(),
+                     qPrintable(QStringLiteral("run %1: no copy").arg(run)));
+            text = start;
+            continue;
+        }
+        QVERIFY2(text.startsWith(*copy) && copy->size() >= due,
+                 qPrintable(QStringLiteral("run %1: the copy holds %2 of %3 characters, at "
+                                           "least %4 were due")
+                                .arg(run)
+                                .arg(copy->size())
+                                .arg(text.size())
+                                .arg(due)));
+        // How long before the kill the first word the copy lacks was sent.
+        for (const auto &[at, length] : sent) {
+            if (length > copy->size()) {
+                longestLag = std::max(longestLag, killed - at);
+                break;
+            }
+        }
+        text = *copy;
+    }
+    qInfo("%d kills; the copy lacked nothing sent more than %lld ms before a kill", runs,
+          longestLag);
+    // The last start: recovered, then saved where it belongs.
+    const bool offered = recoveryText(d.recoveryPath()).has_value();
+    QVERIFY2(d.startProgram({page}), qPrintable(d.error()));
+    if (offered)
+        QVERIFY(recover());
+    QVERIFY(clickPage(d));
+    QVERIFY(d.keys({QStringLiteral("ctrl+s")}));
+    const auto saved = d.waitForWindow(QStringLiteral("^File save confirmation$"));
+    QVERIFY(saved);
+    QVERIFY(d.waitForFocus(*saved) && d.keys({QStringLiteral("Return")}));
+    QFile f(page);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString expected = text.endsWith(QStringLiteral("\r\n")) ? text : text + "\r\n";
+    QCOMPARE(QString::fromUtf8(f.readAll()), expected);
+    QTRY_VERIFY(!recoveryText(d.recoveryPath()));
 }
 
 QTEST_GUILESS_MAIN(EndToEndTest)
