@@ -142,15 +142,17 @@ void frmMain::createCommands()
 
     // Nothing lost: a recovery copy while there are unsaved changes, and a word when another
     // program changes the page's file.
-    m_recovery = new RecoveryKeeper(*m_txtWrite, *m_document, m_platform.messages,
-                                    m_platform.recoveryFolder.isEmpty()
-                                        ? RecoveryCopies::defaultFolder()
-                                        : m_platform.recoveryFolder,
-                                    m_previewFile.lockPath(), this);
-    connect(m_recovery, &RecoveryKeeper::copyFailed, this, [this](const QString &message) {
-        m_recoveryNotice = message;
-        showDiskChange();
-    });
+    if (m_platform.recovery) {
+        m_recovery =
+            new RecoveryKeeper(*m_txtWrite, *m_document, m_platform.messages,
+                               m_platform.recoveryFolder.isEmpty() ? RecoveryCopies::defaultFolder()
+                                                                   : m_platform.recoveryFolder,
+                               m_previewFile.lockPath(), this);
+        connect(m_recovery, &RecoveryKeeper::copyFailed, this, [this](const QString &message) {
+            m_recoveryNotice = message;
+            showDiskChange();
+        });
+    }
     m_diskWatcher = new DiskWatcher(this);
     connect(m_document, &DocumentCommands::pageFileChanged, m_diskWatcher, &DiskWatcher::watch);
     connect(m_diskWatcher, &DiskWatcher::changed, this, [this](DiskStamps::Change change) {
@@ -385,7 +387,8 @@ void frmMain::openAtStart(const QString &page)
 
 void frmMain::offerRecovery()
 {
-    m_recovery->offerLeftCopies();
+    if (m_recovery)
+        m_recovery->offerLeftCopies();
 }
 
 void frmMain::showDiskChange()

@@ -28,4 +28,6 @@ struct Platform
     std::function<PreviewWidget *(QWidget *parent)> makePreview;
     // Where recovery copies are kept; empty for the user's state folder.
     QString recoveryFolder = QString();
+    // Whether unsaved changes are kept in recovery copies at all.
+    bool recovery = true;
 };
