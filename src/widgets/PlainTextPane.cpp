@@ -317,7 +317,10 @@ void SourceEdit::placeMargin()
     const int noticeHeight = m_notice->isHidden() ? 0 : m_notice->sizeHint().height();
     setViewportMargins(marginWidth(), noticeHeight, 0, 0);
     const QRect r = contentsRect();
-    m_notice->setGeometry(r.left(), r.top(), r.width(), noticeHeight);
+    // Beside the scroll bar, whose arrow stays where it was.
+    const QScrollBar *bar = verticalScrollBar();
+    m_notice->setGeometry(r.left(), r.top(), r.width() - (bar->isHidden() ? 0 : bar->width()),
+                          noticeHeight);
     m_margin->setGeometry(r.left(), r.top() + noticeHeight, marginWidth(),
                           r.height() - noticeHeight);
 }
