@@ -58,6 +58,15 @@ std::optional<QString> recoveryText(const QString &folder)
                    (bytes.size() - header - 1) / 2);
 }
 
+// A point of a window at design twips from its client area's top left.
+QPoint at(const Desktop &d, XWindow window, QSize design, QPointF twips)
+{
+    const QRect g = d.geometry(window);
+    const double scale = double(g.width()) / design.width();
+    const double above = g.height() - design.height() * scale;
+    return QPoint(int(twips.x() * scale), int(above + twips.y() * scale));
+}
+
 QByteArray previewOf(const Desktop &d)
 {
     return d.preview().value_or(QByteArrayLiteral("<unreadable>"));
@@ -86,6 +95,7 @@ private slots:
     void fontDialogOpensOnTheFamilyArialResolvesTo();
     void findDialogIsPlacedByTheWindowSystem();
     void killedEditorsChangesComeBack();
+    void fileChangedByAnotherProgram();
 
 private:
     std::unique_ptr<Desktop> m_desktop;
@@ -406,6 +416,64 @@ void EndToEndTest::killedEditorsChangesComeBack()
     const QString expected = text.endsWith(QStringLiteral("\r\n")) ? text : text + "\r\n";
     QCOMPARE(QString::fromUtf8(f.readAll()), expected);
     QTRY_VERIFY(!recoveryText(d.recoveryPath()));
+}
+
+// Another program changes the open page's file: Save asks before writing over it, the line
+// above the pane offers Reload, and Undo takes the Reload back.
+void EndToEndTest::fileChangedByAnotherProgram()
+{
+    m_desktop = std::make_unique<Desktop>();
+    Desktop &d = *m_desktop;
+    QVERIFY2(d.startDisplay(), qPrintable(d.error()));
+    QVERIFY(QDir().mkpath(d.homePath()));
+    const QString page = d.homePath() + QStringLiteral("/index.html");
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    const auto read = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+    QVERIFY(write(page, "<p>one</p>\r\n"));
+    QVERIFY2(d.startProgram({page}), qPrintable(d.error()));
+    const XWindow main = d.mainWindow();
+    QVERIFY(d.click(main, centre(d, main, kMainClient, kAutoUpdateOn)));
+    QVERIFY(clickPage(d));
+    QVERIFY(d.keys({QStringLiteral("ctrl+End")}));
+    QVERIFY(d.type(QStringLiteral("mine")));
+    QTRY_COMPARE_WITH_TIMEOUT(previewOf(d), QByteArray("<p>one</p>\r\nmine"), kTimeoutMs);
+
+    // Saved by another program the way many do: a new file renamed over the old.
+    QVERIFY(write(page + QStringLiteral(".new"), "<p>theirs</p>\r\n"));
+    QVERIFY(QFile::rename(page + QStringLiteral(".new"), page) ||
+            (QFile::remove(page) && QFile::rename(page + QStringLiteral(".new"), page)));
+
+    // Save asks; No (Escape) leaves their file.
+    QVERIFY(d.keys({QStringLiteral("ctrl+s")}));
+    auto question = d.waitForWindow(QStringLiteral("^Larkspire$"), {main});
+    QVERIFY2(question, "Save wrote over the other program's change without asking");
+    QVERIFY(d.waitForFocus(*question) && d.keys({QStringLiteral("Escape")}));
+    QVERIFY(d.waitUntilGone(*question));
+    QCOMPARE(read(page), QByteArray("<p>theirs</p>\r\n"));
+
+    // The Reload button at the right of the line above the pane.
+    const QPoint reload =
+        at(d, main, kMainClient, QPointF(kSourcePane.right() - 900, kSourcePane.top() + 200));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        d.click(main, reload) && previewOf(d) == QByteArray("<p>theirs</p>\r\n"), kTimeoutMs);
+    QVERIFY(d.keys({QStringLiteral("ctrl+z")}));
+    QTRY_COMPARE_WITH_TIMEOUT(previewOf(d), QByteArray("<p>one</p>\r\nmine"), kTimeoutMs);
+
+    // Yes writes over it.
+    QVERIFY(d.keys({QStringLiteral("ctrl+s")}));
+    question = d.waitForWindow(QStringLiteral("^Larkspire$"), {main});
+    QVERIFY(question);
+    QVERIFY(d.waitForFocus(*question) && d.keys({QStringLiteral("Return")}));
+    const auto saved = d.waitForWindow(QStringLiteral("^File save confirmation$"));
+    QVERIFY(saved);
+    QVERIFY(d.waitForFocus(*saved) && d.keys({QStringLiteral("Return")}));
+    QCOMPARE(read(page), QByteArray("<p>one</p>\r\nmine\r\n"));
 }
 
 QTEST_GUILESS_MAIN(EndToEndTest)
