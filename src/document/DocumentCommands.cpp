@@ -167,11 +167,10 @@ void DocumentCommands::SaveCurrentFile(const QString &initDir)
 void DocumentCommands::confirmOverwrite()
 {
     // A file deleted meanwhile is made again without a question.
-    if (!m_disk.known ||
-        DiskStamps::compare(m_cd.FileName, m_disk) != DiskStamps::Change::Changed)
+    if (!m_disk.known || DiskStamps::compare(m_cd.FileName, m_disk) != DiskStamps::Change::Changed)
         return;
-    if (m_messages.show(DocumentTexts::changedOnDiskQuestion(m_cd.FileTitle),
-                        AppTexts::appTitle(), Buttons::YesNo, Icon::Question) != Answer::Yes)
+    if (m_messages.show(DocumentTexts::changedOnDiskQuestion(m_cd.FileTitle), AppTexts::appTitle(),
+                        Buttons::YesNo, Icon::Question) != Answer::Yes)
         throw CommandFailed{};
 }
 

@@ -23,18 +23,12 @@ public:
         return tr("Changes made to the file you are currently working on will be lost. Do you "
                   "wish to save this file before opening another?");
     }
-    static QString saveYourFile()
-    {
-        return tr("Save your file?");
-    }
+    static QString saveYourFile() { return tr("Save your file?"); }
     static QString savedAs(const QString &fileTitle)
     {
         return tr("Your file has been saved as %1").arg(fileTitle);
     }
-    static QString saveConfirmationTitle()
-    {
-        return tr("File save confirmation");
-    }
+    static QString saveConfirmationTitle() { return tr("File save confirmation"); }
     static QString changedOnDiskQuestion(const QString &fileTitle)
     {
         return tr("%1 was changed by another program since you opened it. Save your version "
@@ -70,14 +64,8 @@ public:
     {
         return tr("%1 was deleted by another program. Save writes it again.").arg(fileTitle);
     }
-    static QString reload()
-    {
-        return tr("Reload");
-    }
-    static QString sentToPrinter()
-    {
-        return tr("Document has been sent to the printer!");
-    }
+    static QString reload() { return tr("Reload"); }
+    static QString sentToPrinter() { return tr("Document has been sent to the printer!"); }
     // A failed command names the file and the system's reason.
     static QString couldNotOpen(const QString &file, const QString &reason)
     {
@@ -106,21 +94,9 @@ public:
     {
         return QStringLiteral("All Files (*.*)|*.*|HTML Files (*.html,*htm)|*.html;*.htm");
     }
-    static QString saveDialogTitle()
-    {
-        return tr("Save your HTML file");
-    }
-    static QString openDialogTitle()
-    {
-        return tr("Open a file for HTML'ing");
-    }
+    static QString saveDialogTitle() { return tr("Save your HTML file"); }
+    static QString openDialogTitle() { return tr("Open a file for HTML'ing"); }
     // The initial folders as the commands name them; the dialogs map them to the documents folder.
-    static QString myDocumentsSlash()
-    {
-        return QStringLiteral("c:/My Documents");
-    }
-    static QString myDocumentsBackslash()
-    {
-        return QStringLiteral("C:\\My Documents");
-    }
+    static QString myDocumentsSlash() { return QStringLiteral("c:/My Documents"); }
+    static QString myDocumentsBackslash() { return QStringLiteral("C:\\My Documents"); }
 };

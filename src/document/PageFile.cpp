@@ -62,7 +62,6 @@ QString systemError(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
-
 // Opens path for reading only when it is a regular file: a FIFO or a device would block
 // the window, or read as something that is not a page. Returns -1 and sets *error.
 int openRegularFile(const QString &path, QString *error)

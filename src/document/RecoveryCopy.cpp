@@ -57,7 +57,7 @@ QString newPath(const QString &folder)
         .arg(kSuffix);
 }
 
-QByteArray encode(const RecoveryCopy &copy)
+QByteArray header(const RecoveryCopy &copy, qsizetype length)
 {
     const DiskStamp &disk = copy.page.disk;
     const QJsonObject header{
@@ -67,19 +67,22 @@ QByteArray encode(const RecoveryCopy &copy)
         {QStringLiteral("title"), copy.page.fileTitle},
         {QStringLiteral("codePage"), codePageName(copy.page.codePage)},
         {QStringLiteral("saved"), copy.saved.toMSecsSinceEpoch()},
-        {QStringLiteral("length"), qint64(copy.text.size())},
+        {QStringLiteral("length"), qint64(length)},
         {QStringLiteral("disk"),
          disk.known ? QJsonObject{{QStringLiteral("size"), disk.size},
                                   {QStringLiteral("modified"), QString::number(disk.modifiedNs)},
                                   {QStringLiteral("hash"), QString::number(disk.hash)}}
                     : QJsonObject{}},
     };
-    QByteArray bytes = QJsonDocument(header).toJson(QJsonDocument::Compact);
-    bytes += '\n';
+    return QJsonDocument(header).toJson(QJsonDocument::Compact) + '\n';
+}
+
+QByteArray encode(const RecoveryCopy &copy)
+{
     // UTF-16 in the machine's order: the copy is read back on the machine that wrote it.
-    bytes.append(reinterpret_cast<const char *>(copy.text.constData()),
-                 copy.text.size() * qsizetype(sizeof(QChar)));
-    return bytes;
+    return header(copy, copy.text.size())
+        .append(reinterpret_cast<const char *>(copy.text.constData()),
+                copy.text.size() * qsizetype(sizeof(QChar)));
 }
 
 std::optional<RecoveryCopy> read(const QString &path)

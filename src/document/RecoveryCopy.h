@@ -33,6 +33,9 @@ bool makeFolder(const QString &folder, QString *error);
 // A new name in folder for this editor's copy.
 QString newPath(const QString &folder);
 
+// The copy's first line, for a text of length characters (copy.text is not read).
+QByteArray header(const RecoveryCopy &copy, qsizetype length);
+// The whole copy: its header, then its text.
 QByteArray encode(const RecoveryCopy &copy);
 // The copy in the file at path; nullopt when it cannot be read or is not a whole copy.
 std::optional<RecoveryCopy> read(const QString &path);

@@ -15,11 +15,6 @@ RecoveryKeeper::RecoveryKeeper(SourcePane &pane, DocumentCommands &document, Mes
     m_timer.setSingleShot(true);
     m_timer.setInterval(kDelayMs);
     connect(&m_timer, &QTimer::timeout, this, &RecoveryKeeper::writeNow);
-    connect(&m_pane, &SourcePane::edited, this,
-            [this](qsizetype start, const QString &removed, const QString &added) {
-                if (m_mirroring)
-                    m_writer.edit(start, removed.size(), added);
-            });
     // After the document has seen the change (it connected first).
     connect(&m_pane, &SourcePane::changed, this, &RecoveryKeeper::changed);
     connect(&m_document, &DocumentCommands::unsavedChanged, this, [this](bool unsaved) {
@@ -28,9 +23,10 @@ RecoveryKeeper::RecoveryKeeper(SourcePane &pane, DocumentCommands &document, Mes
             return;
         }
         m_timer.stop();
-        if (m_mirroring || QFile::exists(m_writer.copyPath()))
+        if (m_written) {
             m_writer.remove();
-        m_mirroring = false;
+            m_written = false;
+        }
     });
     connect(&m_writer, &RecoveryWriter::failed, this, [this](const QString &error) {
         if (!m_failureSaid) {
@@ -44,10 +40,6 @@ void RecoveryKeeper::changed()
 {
     if (!m_document.hasUnsavedChanges())
         return;
-    if (!m_mirroring) {
-        m_writer.setText(m_pane.text());
-        m_mirroring = true;
-    }
     if (!m_timer.isActive())
         m_timer.start();
 }
@@ -67,7 +59,8 @@ void RecoveryKeeper::writeNow()
             return;
         }
     }
-    m_writer.write(m_document.identity());
+    m_writer.write(m_document.identity(), m_pane.textPieces());
+    m_written = true;
 }
 
 void RecoveryKeeper::offerLeftCopies()

@@ -10,8 +10,9 @@ class MessageBoxes;
 class SourcePane;
 
 // Keeps a recovery copy of the page while it has unsaved changes: written at most a second
-// after a change, by a writer on its own thread, and removed once the changes are saved or
-// given up. At start it offers back the copies that editors no longer running left.
+// after a change, by a writer on its own thread from the pane's own shared text, and removed
+// once the changes are saved or given up. At start it offers back the copies that editors no longer
+// running left.
 class RecoveryKeeper : public QObject
 {
     Q_OBJECT
@@ -44,7 +45,7 @@ private:
     const QString m_folder;
     RecoveryWriter m_writer;
     QTimer m_timer;
-    bool m_mirroring = false; // the writer holds the text, kept in step
+    bool m_written = false; // a copy was asked for since the last removal
     bool m_folderMade = false;
     bool m_failureSaid = false;
 };

@@ -5,7 +5,15 @@
 #include <QFile>
 #include <QMetaObject>
 
-#include <algorithm>
+namespace {
+
+QByteArrayView bytesOf(QStringView text)
+{
+    return QByteArrayView(reinterpret_cast<const char *>(text.data()),
+                          text.size() * qsizetype(sizeof(QChar)));
+}
+
+} // namespace
 
 RecoveryWriter::RecoveryWriter(const QString &copyPath, const QString &lockPath, QObject *parent)
     : QObject(parent), m_copyPath(copyPath), m_lockPath(lockPath), m_thread([this] { run(); })
@@ -22,24 +30,14 @@ RecoveryWriter::~RecoveryWriter()
     m_thread.join();
 }
 
-void RecoveryWriter::setText(const QString &text)
+void RecoveryWriter::write(const PageIdentity &page, const TextCache::Pieces &text)
 {
-    push({Job::SetText, 0, 0, text, {}, {}});
-}
-
-void RecoveryWriter::edit(qsizetype start, qsizetype removed, const QString &added)
-{
-    push({Job::Edit, start, removed, added, {}, {}});
-}
-
-void RecoveryWriter::write(const PageIdentity &page)
-{
-    push({Job::Write, 0, 0, {}, page, QDateTime::currentDateTime()});
+    push({false, page, QDateTime::currentDateTime(), text});
 }
 
 void RecoveryWriter::remove()
 {
-    push({Job::Remove, 0, 0, {}, {}, {}});
+    push({true, {}, {}, {}});
 }
 
 void RecoveryWriter::finish()
@@ -52,6 +50,8 @@ void RecoveryWriter::push(Job job)
 {
     {
         std::lock_guard lock(m_mutex);
+        // Only the latest matters: what waits is replaced, not queued behind.
+        m_jobs.clear();
         m_jobs.push_back(std::move(job));
     }
     m_wake.notify_one();
@@ -62,36 +62,17 @@ void RecoveryWriter::run()
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
-        if (m_jobs.empty()) {
-            if (m_stop)
-                return;
-            continue;
-        }
+        if (m_jobs.empty())
+            return; // stopped, with nothing left to do
         Job job = std::move(m_jobs.front());
         m_jobs.pop_front();
-        // A write with a later write or removal behind it would be replaced at once.
-        const bool superseded = job.kind == Job::Write &&
-                                std::any_of(m_jobs.begin(), m_jobs.end(), [](const Job &later) {
-                                    return later.kind == Job::Write || later.kind == Job::Remove;
-                                });
         m_working = true;
         lock.unlock();
-        switch (job.kind) {
-        case Job::SetText:
-            m_text = std::move(job.text);
-            break;
-        case Job::Edit:
-            m_text.replace(job.start, job.removed, job.text);
-            break;
-        case Job::Write:
-            if (!superseded)
-                writeCopy(job);
-            break;
-        case Job::Remove:
-            m_text = QString();
+        if (job.remove)
             QFile::remove(m_copyPath);
-            break;
-        }
+        else
+            writeCopy(job);
+        job = {}; // lets go of the pane's pieces before the next turn
         lock.lock();
         m_working = false;
         if (m_jobs.empty())
@@ -101,9 +82,17 @@ void RecoveryWriter::run()
 
 void RecoveryWriter::writeCopy(const Job &job)
 {
-    const RecoveryCopy copy{m_copyPath, m_lockPath, job.page, job.when, m_text};
+    const TextCache::Pieces &t = job.text;
+    const QStringView text(t.text);
+    const qsizetype after = t.windowAt + t.windowTaken;
+    const qsizetype length = t.text.size() - t.windowTaken + t.window.size();
+    const QByteArray header =
+        RecoveryCopies::header({m_copyPath, m_lockPath, job.page, job.when, {}}, length);
     QString error;
-    if (!CheckedFile::writeWhole(m_copyPath, RecoveryCopies::encode(copy), &error))
+    if (!CheckedFile::writeWhole(m_copyPath,
+                                 {header, bytesOf(text.first(t.windowAt)), bytesOf(t.window),
+                                  bytesOf(text.sliced(after))},
+                                 &error))
         QMetaObject::invokeMethod(
             this, [this, error] { emit failed(error); }, Qt::QueuedConnection);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/RecoveryCopy.h"
+#include "text/TextCache.h"
 
 #include <QObject>
 #include <QString>
@@ -10,10 +11,11 @@
 #include <mutex>
 #include <thread>
 
-// Keeps the recovery copy of one editor on a thread of its own. It holds its own copy of
-// the text, kept in step with the changes the window reports, so a write costs the window
-// nothing; only the latest text matters, so a write asked for while a later one waits is
-// skipped. Each write replaces the copy whole, so a copy on disk is never half written.
+// Writes the recovery copy of one editor on a thread of its own. It is given the text as
+// the pane's own shared pieces, so asking costs the window nothing and no second copy of
+// the page is kept; only the latest text matters, so a write asked for while a later one
+// waits is skipped. Each write replaces the copy whole, so a copy on disk is never half
+// written.
 class RecoveryWriter : public QObject
 {
     Q_OBJECT
@@ -23,15 +25,11 @@ public:
     // Finishes what was asked, the last write or removal included, then stops.
     ~RecoveryWriter() override;
 
-    // The whole text, as the changes reported from now on find it.
-    void setText(const QString &text);
-    // At start, removed characters of the text gave way to added.
-    void edit(qsizetype start, qsizetype removed, const QString &added);
-    // Writes the text as it stands after every change reported so far, for page.
-    void write(const PageIdentity &page);
-    // Removes the copy and lets go of the text, until the next setText().
+    // Writes text as the copy of page.
+    void write(const PageIdentity &page, const TextCache::Pieces &text);
+    // Removes the copy.
     void remove();
-    // Waits until everything asked for is done; for tests and for the end of the program.
+    // Waits until everything asked for is done.
     void finish();
 
     QString copyPath() const { return m_copyPath; }
@@ -43,18 +41,10 @@ signals:
 private:
     struct Job
     {
-        enum Kind
-        {
-            SetText,
-            Edit,
-            Write,
-            Remove
-        } kind;
-        qsizetype start = 0;
-        qsizetype removed = 0;
-        QString text; // the whole text, or what an edit added
+        bool remove = false;
         PageIdentity page;
         QDateTime when;
+        TextCache::Pieces text;
     };
 
     void push(Job job);
@@ -63,7 +53,6 @@ private:
 
     const QString m_copyPath;
     const QString m_lockPath;
-    QString m_text; // the writer thread's own
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

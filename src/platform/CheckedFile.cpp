@@ -5,9 +5,9 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
-#include <cstring>
 
 namespace CheckedFile {
 
@@ -16,7 +16,8 @@ namespace {
 // Writes data over the file at path, which cannot be replaced whole (its folder is not the
 // user's to write). The whole new length is reserved first, so a disk that cannot hold it
 // fails before a byte of the old file changes.
-bool writeInPlace(const QString &path, const QByteArray &data, QString *error, bool *oldFileKept)
+bool writeInPlace(const QString &path, const QList<QByteArrayView> &pieces, QString *error,
+                  bool *oldFileKept)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -30,20 +31,28 @@ bool writeInPlace(const QString &path, const QByteArray &data, QString *error, b
         ::close(fd);
         return false;
     };
-    if (!data.isEmpty()) {
-        if (const int err = ::posix_fallocate(fd, 0, off_t(data.size())); err != 0)
+    qsizetype total = 0;
+    for (const QByteArrayView piece : pieces)
+        total += piece.size();
+    if (total > 0) {
+        if (const int err = ::posix_fallocate(fd, 0, off_t(total)); err != 0)
             return fail(err, true);
     }
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::pwrite(fd, data.constData() + done, size_t(data.size() - done), done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return fail(n < 0 ? errno : EIO, false);
-        done += n;
+    qsizetype at = 0;
+    for (const QByteArrayView piece : pieces) {
+        qsizetype done = 0;
+        while (done < piece.size()) {
+            const ssize_t n =
+                ::pwrite(fd, piece.data() + done, size_t(piece.size() - done), off_t(at + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return fail(n < 0 ? errno : EIO, false);
+            done += n;
+        }
+        at += done;
     }
-    if (::ftruncate(fd, off_t(data.size())) != 0 || ::fsync(fd) != 0)
+    if (::ftruncate(fd, off_t(total)) != 0 || ::fsync(fd) != 0)
         return fail(errno, false);
     if (::close(fd) != 0) {
         *error = QString::fromLocal8Bit(std::strerror(errno));
@@ -66,6 +75,12 @@ QString reason(const QFileDevice &file, int savedErrno)
 
 bool writeWhole(const QString &path, const QByteArray &data, QString *error, bool *oldFileKept)
 {
+    return writeWhole(path, QList<QByteArrayView>{data}, error, oldFileKept);
+}
+
+bool writeWhole(const QString &path, const QList<QByteArrayView> &pieces, QString *error,
+                bool *oldFileKept)
+{
     if (oldFileKept)
         *oldFileKept = true;
     if (path.isEmpty()) {
@@ -75,7 +90,7 @@ bool writeWhole(const QString &path, const QByteArray &data, QString *error, boo
     // A file the user may write, in a folder they may not, is written in place.
     const QFileInfo info(path);
     if (info.exists() && !QFileInfo(info.absolutePath()).isWritable())
-        return writeInPlace(path, data, error, oldFileKept);
+        return writeInPlace(path, pieces, error, oldFileKept);
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
@@ -84,8 +99,10 @@ bool writeWhole(const QString &path, const QByteArray &data, QString *error, boo
     }
     // A full disk can give a short write that commit() would still accept.
     errno = 0;
-    bool ok =
-        file.write(data) == data.size() && file.flush() && file.error() == QFileDevice::NoError;
+    bool ok = true;
+    for (const QByteArrayView piece : pieces)
+        ok = ok && file.write(piece.data(), piece.size()) == piece.size();
+    ok = ok && file.flush() && file.error() == QFileDevice::NoError;
     if (!ok) {
         *error = reason(file, errno);
         file.cancelWriting();

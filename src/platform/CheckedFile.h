@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 class QFileDevice;
@@ -14,6 +16,9 @@ namespace CheckedFile {
 // *oldFileKept (when given) tells whether a failure left the old file as it was. On
 // failure *error holds the system's reason.
 bool writeWhole(const QString &path, const QByteArray &data, QString *error,
+                bool *oldFileKept = nullptr);
+// The same, for a file made of pieces written one after the other.
+bool writeWhole(const QString &path, const QList<QByteArrayView> &pieces, QString *error,
                 bool *oldFileKept = nullptr);
 
 // The reason a file operation failed, in the system's words: Qt reports some failures (a

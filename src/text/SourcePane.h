@@ -1,6 +1,7 @@
 #pragma once
 
 #include "text/EditKind.h"
+#include "text/TextCache.h"
 
 #include <QObject>
 #include <QString>
@@ -14,6 +15,9 @@ public:
     using QObject::QObject;
 
     virtual QString text() const = 0;
+    // The text as pieces that share the pane's own storage: cheap to take on the window's
+    // thread and safe to read on another.
+    virtual TextCache::Pieces textPieces() const { return {text(), QString(), 0, 0}; }
     // Replaces the whole contents; the caret goes to 0 with nothing selected.
     virtual void setText(const QString &text) = 0;
 

@@ -57,6 +57,23 @@ public:
         m_window = added;
     }
 
+    // The whole text as the pieces it is kept in, shared rather than copied: text with
+    // windowTaken characters at windowAt standing for window. For a reader on another
+    // thread, which must not wait for the pieces to be joined.
+    struct Pieces
+    {
+        QString text;
+        QString window;
+        qsizetype windowAt = 0;
+        qsizetype windowTaken = 0;
+    };
+    Pieces pieces() const
+    {
+        if (!m_windowed)
+            return {m_text, QString(), 0, 0};
+        return {m_text, m_window, m_windowAt, m_windowTaken};
+    }
+
 private:
     static constexpr qsizetype kMaxWindow = 64 * 1024;
 

@@ -84,6 +84,7 @@ public:
     SourceEdit &widget() const { return m_edit; }
 
     QString text() const override;
+    TextCache::Pieces textPieces() const override { return m_cache.pieces(); }
     void setText(const QString &text) override;
     qsizetype selStart() const override;
     void setSelStart(qsizetype offset) override;

@@ -99,7 +99,7 @@ private slots:
     void copiesLeftAreOfferedNewestFirst_data();
     void copiesLeftAreOfferedNewestFirst();
     void copyKeepsTheTextExactly();
-    void writerFollowsTheEditsAndWritesTheLatest();
+    void writerWritesTheLatestTextFromItsPieces();
     void unsavedChangesKeepACopyUntilSavedOrGivenUp();
     void offeredCopyComesBackAsOneEdit();
     void copyThatCannotBeWrittenIsSaidOnce();
@@ -179,28 +179,32 @@ void RecoveryTest::copyKeepsTheTextExactly()
     QCOMPARE(back->lockPath, copy.lockPath);
 }
 
-void RecoveryTest::writerFollowsTheEditsAndWritesTheLatest()
+void RecoveryTest::writerWritesTheLatestTextFromItsPieces()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("copy.recovery"));
     RecoveryWriter writer(path, QStringLiteral("/run/x.lock"));
+    // The pane's text as it keeps it: a large text with the edits near one place apart.
+    TextCache cache;
     const QString big(3 * 1000 * 1000, u'x');
-    writer.setText(big + kAwkward);
+    cache.assign(big + kAwkward);
     PageIdentity page{QStringLiteral("/p/a.html"), QStringLiteral("a.html"), CodePage::Utf8, {}};
+    QString expected = big + kAwkward;
     for (int i = 0; i < 50; ++i) {
-        writer.edit(big.size(), 0, QString::number(i % 10));
+        const qsizetype at = i % 2 ? big.size() : 1000; // in the window and out of it
+        cache.replace(at, 1, QString::number(i % 10));
+        expected.replace(at, 1, QString::number(i % 10));
         page.fileTitle = QStringLiteral("a%1.html").arg(i);
-        writer.write(page); // most are passed over: only the last must be there
+        writer.write(page, cache.pieces()); // most are passed over
     }
-    writer.edit(0, big.size(), QStringLiteral("start"));
-    writer.write(page);
+    const QString last = expected;
+    // Edits after the last write was asked for do not reach it.
+    cache.replace(0, big.size(), QStringLiteral("later"));
     writer.finish();
     const auto copy = RecoveryCopies::read(path);
     QVERIFY(copy);
-    QString expected;
-    for (int i = 49; i >= 0; --i)
-        expected += QString::number(i % 10);
-    QCOMPARE(copy->text, QStringLiteral("start") + expected + kAwkward);
+    QCOMPARE(copy->text.size(), last.size());
+    QVERIFY(copy->text == last);
     QCOMPARE(copy->page.fileTitle, QStringLiteral("a49.html"));
     writer.remove();
     writer.finish();
