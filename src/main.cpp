@@ -1,5 +1,6 @@
 #include "about/RegistryHive.h"
 #include "app/CommandLine.h"
+#include "app/Translations.h"
 #include "app/frmMain.h"
 #include "platform/Platform.h"
 #include "platform/QtClipboard.h"
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Larkspire"));
     QApplication::setApplicationVersion(QStringLiteral(LARKSPIRE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("larkspire"));
+    Translations::install(QLocale(), Translations::folders());
     const CommandLine commandLine = CommandLine::parse(QApplication::arguments());
     if (!commandLine.ignored.isEmpty())
         qWarning().noquote() << commandLine.ignoredNotice();

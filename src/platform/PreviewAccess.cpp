@@ -24,19 +24,13 @@ QString parentOf(const QString &path)
 // What a page's own tags load; everything else is a script's read.
 bool isTagLoad(const QByteArray &dest)
 {
-    static const QByteArray kinds[] = {"document", "iframe", "frame", "object", "embed",
-                                       "style",    "script", "image", "font",   "audio",
-                                       "video",    "track"};
+    static const QByteArray kinds[] = {"document", "iframe", "frame", "object", "embed", "style",
+                                       "script",   "image",  "font",  "audio",  "video", "track"};
     for (const QByteArray &kind : kinds) {
         if (dest == kind)
             return true;
     }
     return false;
-}
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("PreviewAccess", text);
 }
 
 } // namespace

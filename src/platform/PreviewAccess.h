@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 // What the preview's local server answers to a request of the page shown. The page is
@@ -13,12 +14,14 @@
 // browser's cross-origin rules keep the rest unreadable to the page's scripts.
 class PreviewAccess
 {
+    Q_DECLARE_TR_FUNCTIONS(PreviewAccess)
+
 public:
     struct Decision
     {
-        int status = 200;   // 200, or the HTTP status of the refusal
-        QString file;       // the file to send when served
-        QString reason;     // why not, for the author, when refused
+        int status = 200;       // 200, or the HTTP status of the refusal
+        QString file;           // the file to send when served
+        QString reason;         // why not, for the author, when refused
         bool anyOrigin = false; // a font: its load is a CORS one, which the page may make
     };
 

@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +19,7 @@ private slots:
     void helpAndVersion_data();
     void helpAndVersion();
     void desktopEntryIsValid();
+    void manPageListsTheOptionsHelpGives();
 };
 
 void CommandLineTest::pages_data()
@@ -25,10 +27,13 @@ void CommandLineTest::pages_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("notice");
-    QTest::newRow("none") << QStringList{} << "" << "";
-    QTest::newRow("one") << QStringList{"site/index.html"} << "site/index.html" << "";
+    QTest::newRow("none") << QStringList{} << ""
+                          << "";
+    QTest::newRow("one") << QStringList{"site/index.html"} << "site/index.html"
+                         << "";
     QTest::newRow("a name that looks like an option, after --")
-        << QStringList{"--", "-draft.html"} << "-draft.html" << "";
+        << QStringList{"--", "-draft.html"} << "-draft.html"
+        << "";
     QTest::newRow("three: the first opens")
         << QStringList{"a.html", "b.html", "c d.html"} << "a.html"
         << "tst_command_line: only one page is opened; ignored: b.html c d.html";
@@ -70,8 +75,8 @@ void CommandLineTest::aRelativePageOpensFromTheStartingFolder()
     program.start(QStringLiteral(LARKSPIRE_PROGRAM), {QStringLiteral("site/index.html")});
     QVERIFY(program.waitForStarted(30000));
     const auto previewHolds = [&dir] {
-        QDirIterator it(dir.filePath(QStringLiteral("run/larkspire")), {QStringLiteral("temp.html")},
-                        QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(dir.filePath(QStringLiteral("run/larkspire")),
+                        {QStringLiteral("temp.html")}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile f(it.next());
             if (f.open(QIODevice::ReadOnly) && f.readAll().contains("relative-page-opened"))
@@ -89,8 +94,10 @@ void CommandLineTest::helpAndVersion_data()
 {
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("--version") << "--version" << "Larkspire 1.0\n";
-    QTest::newRow("--help") << "--help" << "Usage: " LARKSPIRE_PROGRAM " [options] [PAGE]";
+    QTest::newRow("--version") << "--version"
+                               << "Larkspire 1.0\n";
+    QTest::newRow("--help") << "--help"
+                            << "Usage: " LARKSPIRE_PROGRAM " [options] [PAGE]";
 }
 
 void CommandLineTest::helpAndVersion()
@@ -111,7 +118,8 @@ void CommandLineTest::helpAndVersion()
 
 void CommandLineTest::desktopEntryIsValid()
 {
-    const QString validate = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    const QString validate =
+        QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     if (validate.isEmpty())
         QSKIP("desktop-file-validate (desktop-file-utils) is not installed");
     QProcess check;
@@ -119,6 +127,44 @@ void CommandLineTest::desktopEntryIsValid()
     QVERIFY(check.waitForFinished(30000));
     const QByteArray out = check.readAllStandardOutput() + check.readAllStandardError();
     QVERIFY2(check.exitCode() == 0 && !out.contains("error"), out.constData());
+}
+
+// The man page is made from --help at build time; it must list exactly the options --help
+// gives, each as "-h, --help".
+void CommandLineTest::manPageListsTheOptionsHelpGives()
+{
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("C"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(LARKSPIRE_PROGRAM), {QStringLiteral("--help")});
+    QVERIFY(program.waitForFinished(30000));
+    QStringList help;
+    static const QRegularExpression optionLine(QStringLiteral("^\\s+(-[^ ]+(?:, -[^ ]+)*)\\s{2,}"));
+    for (const QString &line : QString::fromUtf8(program.readAllStandardOutput()).split(u'\n')) {
+        if (const auto match = optionLine.match(line); match.hasMatch())
+            help << match.captured(1);
+    }
+    QVERIFY(help.contains(QStringLiteral("-h, --help")));
+
+    QFile man(QStringLiteral(LARKSPIRE_MAN_PAGE));
+    QVERIFY2(man.open(QIODevice::ReadOnly), LARKSPIRE_MAN_PAGE);
+    const QStringList lines = QString::fromUtf8(man.readAll()).split(u'\n');
+    QStringList listed;
+    bool inOptions = false;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i].startsWith(QStringLiteral(".SH")) ||
+            lines[i].startsWith(QStringLiteral(".SS")))
+            inOptions = lines[i] == QStringLiteral(".SH OPTIONS");
+        if (inOptions && lines[i] == QStringLiteral(".TP")) {
+            QString item = lines[i + 1];
+            item.remove(QStringLiteral("\\fB")).remove(QStringLiteral("\\fR"));
+            item.replace(QStringLiteral("\\-"), QStringLiteral("-"));
+            listed << item;
+        }
+    }
+    QCOMPARE(listed, help);
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)
