@@ -6,9 +6,9 @@
 #include "widgets/PlainTextPane.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,7 +59,7 @@ bool writePage(const QString &path, qsizetype bytes)
 // Opens path in the window, lets it go into the pane, and types keys in the middle and at
 // the end; returns the longest time the window did not answer (the Open itself, one turn
 // of the event loop while the page goes in, or one key with what it started), in ms.
-double openAndType(frmMain &window, TestPlatform &fakes, const QString &path)
+double openAndType(frmMain &window, TestPlatform &fakes, const QString &path, int keys = 20)
 {
     PlainTextPane &pane = window.txtWrite();
     pane.setText(QString()); // so Open asks nothing
@@ -75,7 +75,7 @@ double openAndType(frmMain &window, TestPlatform &fakes, const QString &path)
     } while (pane.loading());
     for (const bool middle : {true, false}) {
         pane.setSelStart(middle ? pane.length() / 2 : pane.length());
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < keys; ++i) {
             timer.restart();
             QTest::keyClick(&pane.widget(), char('a' + i));
             QCoreApplication::processEvents();
@@ -105,12 +105,36 @@ int bareWidget(qsizetype pageBytes)
     return 0;
 }
 
+// In a process of its own, which the caller stops when it takes too long: a 10 MB page
+// that is one line, opened and typed into.
+int oneLine(qsizetype pageBytes)
+{
+    QTemporaryDir dir;
+    TestPlatform fakes;
+    frmMain window(fakes.platform, dir.filePath(QStringLiteral("preview")));
+    window.show();
+    settle(200);
+    const QString path = dir.filePath(QStringLiteral("line.html"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) ||
+        f.write(bench::lfPage(pageBytes).remove(u'\n').toUtf8()) < pageBytes / 2)
+        return 1;
+    f.close();
+    const double longest = openAndType(window, fakes, path, 4);
+    std::printf("longest_step_one_line_10MB ms=%.1f (the Open, a turn of the event loop while "
+                "it goes in, or a key)\n",
+                longest);
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     constexpr qsizetype kPage = 10 * 1024 * 1024;
     if (app.arguments().contains(QStringLiteral("--bare")))
         return bareWidget(kPage);
+    if (app.arguments().contains(QStringLiteral("--one-line")))
+        return oneLine(kPage);
     QTemporaryDir dir;
     TestPlatform fakes;
     frmMain window(fakes.withWebEngine, dir.filePath(QStringLiteral("preview")));
@@ -134,6 +158,20 @@ int main(int argc, char *argv[])
     if (!writePage(path, 5 * kPage))
         return 1;
     const double longest = openAndType(window, fakes, path);
-    std::printf("longest_step_50MB ms=%.1f (the Open, a turn of the event loop while it goes in, or a key)\n", longest);
+    std::printf("longest_step_50MB ms=%.1f (the Open, a turn of the event loop while it goes in, "
+                "or a key)\n",
+                longest);
+    std::fflush(stdout);
+
+    QProcess line;
+    line.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    line.start(app.applicationFilePath(), {QStringLiteral("--one-line")});
+    constexpr int kLimitMs = 180000;
+    if (!line.waitForFinished(kLimitMs)) {
+        line.kill();
+        line.waitForFinished();
+        std::printf("longest_step_one_line_10MB ms>%d (not opened and typed into within that)\n",
+                    kLimitMs);
+    }
     return 0;
 }

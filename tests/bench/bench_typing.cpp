@@ -163,6 +163,10 @@ int main(int argc, char *argv[])
     typing("typing_lf_1MB", lf1, false, window, fakes, path);
     typing("typing_lf_10MB", lf10, false, window, fakes, path);
     typing("typing_crlf_10MB", bench::htmlPage(10 * 1024 * 1024), false, window, fakes, path);
+    // The colouring's worst case: every line after the last one typed into is script, and the
+    // end of the page is still inside it.
+    typing("typing_open_script_10MB", lf10 + QStringLiteral("<script>\nvar unfinished = [\n"),
+           false, window, fakes, path);
     typing("typing_autoupdate_1MB", lf1, true, window, fakes, path);
     typing("typing_autoupdate_10MB", lf10, true, window, fakes, path);
 
