@@ -69,8 +69,8 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    for (const auto &[name, bytes] :
-         {std::pair{"keys_window_1MB", qsizetype(1) << 20}, std::pair{"keys_window_10MB", qsizetype(10) << 20}}) {
+    for (const auto &[name, bytes] : {std::pair{"keys_window_1MB", qsizetype(1) << 20},
+                                      std::pair{"keys_window_10MB", qsizetype(10) << 20}}) {
         const QString path = dir.filePath(QStringLiteral("page.html"));
         QFile f(path);
         const QByteArray page = bench::lfPage(bytes).toUtf8();
@@ -84,6 +84,14 @@ int main(int argc, char *argv[])
             continue;
         }
         bench::report(name, ours, floor);
+#ifdef BARE_SCINTILLA
+        // The other engine, bare, against the same floor.
+        const double scintilla =
+            median(keyTimes(QStringLiteral(BARE_SCINTILLA), path, page.size()));
+        if (scintilla >= 0)
+            bench::report(qPrintable(QStringLiteral("%1_bare_qscintilla").arg(QLatin1String(name))),
+                          scintilla, floor);
+#endif
     }
     return 0;
 }
