@@ -348,12 +348,13 @@ void EndToEndTest::killedEditorsChangesComeBack()
         return box && d.waitForFocus(*box) && d.keys({QStringLiteral("Return")}) &&
                d.waitUntilGone(*box);
     };
-    for (int run = 0; run < runs; ++run) {
+    // A start with the page, taking back what the last one left, and a click into the pane.
+    const auto startAndRecover = [&] {
         const bool offered = recoveryText(d.recoveryPath()).has_value();
-        QVERIFY2(d.startProgram({page}), qPrintable(d.error()));
-        if (offered)
-            QVERIFY(recover());
-        QVERIFY(clickPage(d));
+        return d.startProgram({page}) && (!offered || recover()) && clickPage(d);
+    };
+    for (int run = 0; run < runs; ++run) {
+        QVERIFY2(startAndRecover(), qPrintable(d.error()));
         QVERIFY(d.keys({QStringLiteral("ctrl+End")}));
         // One word at a time, each noted with when it had been sent.
         QElapsedTimer clock;
@@ -402,11 +403,7 @@ void EndToEndTest::killedEditorsChangesComeBack()
     qInfo("%d kills; the copy lacked nothing sent more than %lld ms before a kill", runs,
           longestLag);
     // The last start: recovered, then saved where it belongs.
-    const bool offered = recoveryText(d.recoveryPath()).has_value();
-    QVERIFY2(d.startProgram({page}), qPrintable(d.error()));
-    if (offered)
-        QVERIFY(recover());
-    QVERIFY(clickPage(d));
+    QVERIFY2(startAndRecover(), qPrintable(d.error()));
     QVERIFY(d.keys({QStringLiteral("ctrl+s")}));
     const auto saved = d.waitForWindow(QStringLiteral("^File save confirmation$"));
     QVERIFY(saved);
