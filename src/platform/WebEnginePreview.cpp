@@ -5,7 +5,6 @@
 #include "platform/PreviewServer.h"
 #include "platform/PreviewTexts.h"
 
-#include <QActionEvent>
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -53,8 +52,8 @@ document.addEventListener('click', function (e) {
 
 WebEnginePreview::WebEnginePreview(QWidget *parent)
     : PreviewWidget(parent), m_server(new PreviewServer(this)),
-      m_profile(new QWebEngineProfile(this)), m_view(new QWebEngineView()),
-      m_viewPlace(new QWidget(this)), m_notice(new QLabel(this))
+      m_profile(new QWebEngineProfile(this)), m_view(new QWebEngineView(this)),
+      m_notice(new QLabel(this))
 {
     if (m_server->start(&m_serverError)) {
         m_interceptor =
@@ -88,7 +87,8 @@ WebEnginePreview::WebEnginePreview(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_notice);
-    layout->addWidget(m_viewPlace, 1);
+    layout->addWidget(m_view, 1);
+    setFocusProxy(m_view);
     m_view->installEventFilter(this);
     for (QObject *child : m_view->children())
         watchInput(child);
@@ -102,7 +102,6 @@ WebEnginePreview::WebEnginePreview(QWidget *parent)
     // A load cut short (by a renderer ended, or by the next refresh) says nothing of the
     // load that follows it.
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        embedView();
         if (!ok)
             return;
         m_loadTimer.stop();
@@ -118,44 +117,6 @@ WebEnginePreview::WebEnginePreview(QWidget *parent)
     m_probeTimer.setSingleShot(true);
     connect(&m_loadTimer, &QTimer::timeout, this, &WebEnginePreview::probe);
     connect(&m_probeTimer, &QTimer::timeout, this, &WebEnginePreview::probeUnanswered);
-}
-
-void WebEnginePreview::embedView()
-{
-    if (!m_viewPlace)
-        return;
-    // The view draws through the GPU path, and a window holding it is composed whole through
-    // that path at every repaint of any of its widgets: a key in the source pane would cost
-    // a composition of the window. So the view is a window of its own, embedded here. Its
-    // window is made only now that the engine's surface is in it, so it is never made anew
-    // (which would leave the embedding holding a window that is gone).
-    m_view->winId();
-    QWidget *container = QWidget::createWindowContainer(m_view->windowHandle(), this);
-    container->setObjectName(QStringLiteral("previewView"));
-    container->setGeometry(m_viewPlace->geometry());
-    m_view->resize(m_viewPlace->size());
-    static_cast<QVBoxLayout *>(layout())->replaceWidget(m_viewPlace, container);
-    delete m_viewPlace;
-    m_viewPlace = nullptr;
-    setFocusProxy(container);
-    m_view->addActions(actions());
-    m_view->show();
-}
-
-bool WebEnginePreview::holds(const QWidget *widget) const
-{
-    return PreviewWidget::holds(widget) || widget == m_view || m_view->isAncestorOf(widget);
-}
-
-void WebEnginePreview::actionEvent(QActionEvent *event)
-{
-    // The window's commands given to the preview reach the view's own window too, so their
-    // keys act while the view has the focus.
-    if (event->type() == QEvent::ActionAdded)
-        m_view->addAction(event->action());
-    else if (event->type() == QEvent::ActionRemoved)
-        m_view->removeAction(event->action());
-    PreviewWidget::actionEvent(event);
 }
 
 WebEnginePreview::~WebEnginePreview()

@@ -3,8 +3,8 @@
 #include "platform/PreviewWidget.h"
 
 #include <QList>
-#include <QPointer>
 #include <QStringList>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -33,11 +33,9 @@ public:
     void setDefaultTextEncoding(const QString &encoding) override;
 
     QWebEngineView *view() const { return m_view; }
-    bool holds(const QWidget *widget) const override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void actionEvent(QActionEvent *event) override;
 
 private:
     void watchInput(QObject *child);
@@ -49,14 +47,12 @@ private:
     void probe();
     void probeUnanswered();
     void rendererEnded();
-    void embedView();
 
     PreviewServer *m_server;
     PreviewInterceptor *m_interceptor = nullptr;
     QWebEngineProfile *m_profile;
     PreviewPage *m_page;
-    QWebEngineView *m_view; // a window of its own, embedded once the engine draws in it
-    QWidget *m_viewPlace;   // holds the view's place until then
+    QWebEngineView *m_view;
     QLabel *m_notice;
     QUrl m_shown;
     QString m_previewFile;
