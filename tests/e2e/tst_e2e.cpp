@@ -22,6 +22,7 @@ constexpr QSize kMainClient(10545, 7395);
 constexpr QRect kSourcePane(120, 480, 10335, 3135);
 constexpr QRect kAutoUpdateBox(7700, 3695, 1000, 195); // Text1
 constexpr QRect kAutoUpdateOn(8800, 3640, 615, 305);
+constexpr QRect kPreview(120, 3960, 10335, 3375); // WebBrowser1
 constexpr QSize kFindReplaceClient(4110, 1620);
 constexpr QRect kFindReplaceBlank(2000, 1400, 1000, 200); // below the check boxes
 constexpr QRect kReplaceButton(3000, 600, 855, 375);
@@ -214,6 +215,13 @@ void EndToEndTest::editKeysActOnThePageFromAnyControl()
     QTRY_COMPARE_WITH_TIMEOUT(previewOf(d), twice, kTimeoutMs);
     QVERIFY(d.keys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+x")}));
     QTRY_COMPARE_WITH_TIMEOUT(previewOf(d), QByteArray(), kTimeoutMs);
+    // From the preview too.
+    QVERIFY(d.click(main, centre(d, main, kMainClient, kPreview)));
+    QVERIFY(d.keys({QStringLiteral("ctrl+z")}));
+    QTRY_COMPARE_WITH_TIMEOUT(previewOf(d), twice, kTimeoutMs);
+    QVERIFY(d.keys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c"), QStringLiteral("ctrl+v"),
+                    QStringLiteral("ctrl+v")}));
+    QTRY_COMPARE_WITH_TIMEOUT(previewOf(d), twice + twice, kTimeoutMs);
 }
 
 void EndToEndTest::aboutBoxOutlivesTheMainWindow()
