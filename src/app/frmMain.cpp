@@ -358,6 +358,9 @@ void frmMain::createMenus()
     };
     m_txtWriteWidget->addActions(
         {a.undo, a.redo, separator(), a.cut, a.copy, a.paste, separator(), a.selectAll});
+    // The preview may show in a window of its own: the commands' keys act there too.
+    for (QMenu *menu : menuBar()->findChildren<QMenu *>())
+        m_webBrowser->addActions(menu->actions());
 }
 
 void frmMain::Form_Load()
@@ -448,7 +451,8 @@ void frmMain::closeEvent(QCloseEvent *event)
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
-        static_cast<QWidget *>(watched)->window() == this &&
+        (static_cast<QWidget *>(watched)->window() == this ||
+         m_webBrowser->holds(static_cast<QWidget *>(watched))) &&
         isEditMenuKey(*static_cast<QKeyEvent *>(event))) {
         event->ignore(); // not overridden: the menu's shortcut takes the key
         return true;

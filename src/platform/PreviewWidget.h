@@ -12,6 +12,10 @@ class PreviewWidget : public QWidget, public BrowserView
 public:
     using QWidget::QWidget;
 
+    // True when widget is part of this preview, though it may sit in a window of its own
+    // embedded here; the window's keys reach it as they reach this widget.
+    virtual bool holds(const QWidget *widget) const { return isAncestorOf(widget); }
+
 signals:
     // A link in the page leads to the web or to mail, for the desktop to open.
     void externalLinkClicked(const QUrl &url);

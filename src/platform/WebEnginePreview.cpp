@@ -5,6 +5,7 @@
 #include "platform/PreviewServer.h"
 #include "platform/PreviewTexts.h"
 
+#include <QActionEvent>
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -52,8 +53,8 @@ document.addEventListener('click', function (e) {
 
 WebEnginePreview::WebEnginePreview(QWidget *parent)
     : PreviewWidget(parent), m_server(new PreviewServer(this)),
-      m_profile(new QWebEngineProfile(this)), m_view(new QWebEngineView(this)),
-      m_notice(new QLabel(this))
+      m_profile(new QWebEngineProfile(this)), m_view(new QWebEngineView()),
+      m_viewPlace(new QWidget(this)), m_notice(new QLabel(this))
 {
     if (m_server->start(&m_serverError)) {
         m_interceptor =
@@ -87,8 +88,7 @@ WebEnginePreview::WebEnginePreview(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_notice);
-    layout->addWidget(m_view, 1);
-    setFocusProxy(m_view);
+    layout->addWidget(m_viewPlace, 1);
     m_view->installEventFilter(this);
     for (QObject *child : m_view->children())
         watchInput(child);
@@ -102,6 +102,7 @@ WebEnginePreview::WebEnginePreview(QWidget *parent)
     // A load cut short (by a renderer ended, or by the next refresh) says nothing of the
     // load that follows it.
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        embedView();
         if (!ok)
             return;
         m_loadTimer.stop();
@@ -119,6 +120,46 @@ WebEnginePreview::WebEnginePreview(QWidget *parent)
     connect(&m_probeTimer, &QTimer::timeout, this, &WebEnginePreview::probeUnanswered);
 }
 
+void WebEnginePreview::embedView()
+{
+    if (!m_viewPlace)
+        return;
+    // The view draws through the GPU path, and a window holding it is composed whole through
+    // that path at every repaint of any of its widgets: a key in the source pane would cost
+    // a composition of the window. So the view is a window of its own, embedded here. Its
+    // window is made only now that the engine's surface is in it, so it is never made anew
+    // (which would leave the embedding holding a window that is gone).
+    m_view->winId();
+    QWidget *container = QWidget::createWindowContainer(m_view->windowHandle(), this);
+    container->setObjectName(QStringLiteral("previewView"));
+    container->setGeometry(m_viewPlace->geometry());
+    m_view->resize(m_viewPlace->size());
+    static_cast<QVBoxLayout *>(layout())->replaceWidget(m_viewPlace, container);
+    delete m_viewPlace;
+    m_viewPlace = nullptr;
+    setFocusProxy(container);
+    container->installEventFilter(this);
+    m_container = container;
+    m_view->addActions(actions());
+    m_view->show();
+}
+
+bool WebEnginePreview::holds(const QWidget *widget) const
+{
+    return PreviewWidget::holds(widget) || widget == m_view || m_view->isAncestorOf(widget);
+}
+
+void WebEnginePreview::actionEvent(QActionEvent *event)
+{
+    // The window's commands given to the preview reach the view's own window too, so their
+    // keys act while the view has the focus.
+    if (event->type() == QEvent::ActionAdded)
+        m_view->addAction(event->action());
+    else if (event->type() == QEvent::ActionRemoved)
+        m_view->removeAction(event->action());
+    PreviewWidget::actionEvent(event);
+}
+
 WebEnginePreview::~WebEnginePreview()
 {
     // The page goes before its profile, and the profile before its interceptor and server.
@@ -128,10 +169,31 @@ WebEnginePreview::~WebEnginePreview()
 
 bool WebEnginePreview::eventFilter(QObject *watched, QEvent *event)
 {
+    // Keys for the view can come to its place in the main window rather than to its own
+    // window: they go on to the widget of the view that has the focus.
+    if (watched == m_container) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::InputMethod:
+            if (QWidget *target = m_view->focusWidget()) {
+                QCoreApplication::sendEvent(target, event);
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return PreviewWidget::eventFilter(watched, event);
+    }
     switch (event->type()) {
     case QEvent::ChildAdded:
         if (watched == m_view)
             watchInput(static_cast<QChildEvent *>(event)->child());
+        break;
+    case QEvent::MouseButtonPress:
+        if (m_container)
+            m_container->setFocus(Qt::MouseFocusReason);
         break;
     case QEvent::MouseButtonRelease:
         m_page->userActed();

@@ -3,8 +3,8 @@
 #include "platform/PreviewWidget.h"
 
 #include <QList>
-#include <QStringList>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <QUrl>
 
@@ -33,9 +33,11 @@ public:
     void setDefaultTextEncoding(const QString &encoding) override;
 
     QWebEngineView *view() const { return m_view; }
+    bool holds(const QWidget *widget) const override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void actionEvent(QActionEvent *event) override;
 
 private:
     void watchInput(QObject *child);
@@ -47,12 +49,15 @@ private:
     void probe();
     void probeUnanswered();
     void rendererEnded();
+    void embedView();
 
     PreviewServer *m_server;
     PreviewInterceptor *m_interceptor = nullptr;
     QWebEngineProfile *m_profile;
     PreviewPage *m_page;
-    QWebEngineView *m_view;
+    QWebEngineView *m_view;         // a window of its own, embedded once the engine draws in it
+    QWidget *m_viewPlace;           // holds the view's place until then
+    QWidget *m_container = nullptr; // the view's window's place in this widget, once embedded
     QLabel *m_notice;
     QUrl m_shown;
     QString m_previewFile;

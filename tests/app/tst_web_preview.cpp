@@ -56,6 +56,7 @@ private slots:
     void relativeReferencesLoadFromThePagesFolder();
     void whatDidNotLoadIsListedAboveTheView();
     void linksToTheWebOpenOnTheDesktop();
+    void keysTypedInThePreviewReachThePage();
     void alertLoopLeavesTheEditorWorking();
     void busyPageIsReplacedByTheNextRefresh();
     void crashedRendererRecoversAtTheNextRefresh();
@@ -224,6 +225,34 @@ void WebPreviewTest::linksToTheWebOpenOnTheDesktop()
     QTRY_COMPARE_WITH_TIMEOUT(w.bodyText(), QStringLiteral("back"), 30000);
     QVERIFY(w.showsPreviewFile());
     QCOMPARE(w.launcher.opened, expected);
+}
+
+// The view shows in a window of its own embedded in the main one; keys for it may come to
+// its place in the main window, and must reach the page's text box all the same.
+void WebPreviewTest::keysTypedInThePreviewReachThePage()
+{
+    RealWindow w;
+    w.show(QStringLiteral("<p>form</p><input id=\"i\">"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.bodyText(), QStringLiteral("form"), 30000);
+    QVERIFY(w.hearsClicks());
+    auto *place = w.webPreview->findChild<QWidget *>(QStringLiteral("previewView"));
+    QVERIFY(place);
+    const QVariantList box = evaluate(w.page, QStringLiteral("(function (r) { return [r.left + 5, "
+                                                             "r.top + 5]; })(document."
+                                                             "getElementById('i')."
+                                                             "getBoundingClientRect())"))
+                                 .toList();
+    QCOMPARE(box.size(), 2);
+    QTest::mouseClick(w.webPreview->view()->focusProxy(), Qt::LeftButton, {},
+                      QPoint(int(box[0].toDouble()), int(box[1].toDouble())));
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(w.page, QStringLiteral("document.activeElement.id")),
+                              QVariant(QStringLiteral("i")), 10000);
+    QTest::keyClicks(place, QStringLiteral("typed"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        evaluate(w.page, QStringLiteral("document.getElementById('i').value")).toString(),
+        QStringLiteral("typed"), 10000);
+    QVERIFY(w.window->txtWrite().text().startsWith(QStringLiteral("<p>form</p>")));
+    QVERIFY(!w.window->txtWrite().text().contains(QStringLiteral("typed")));
 }
 
 void WebPreviewTest::alertLoopLeavesTheEditorWorking()
