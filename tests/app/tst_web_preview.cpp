@@ -184,19 +184,8 @@ void WebPreviewTest::linksToTheWebOpenOnTheDesktop()
     QVERIFY(loaded.wait(30000));
     QVERIFY(w.hearsClicks());
     // Clicked with the mouse, as a user clicks them.
-    QWidget *surface = w.webPreview->view()->focusProxy();
-    QVERIFY(surface);
-    for (const char *id : {"l", "t", "m"}) {
-        const QVariantList box =
-            evaluate(w.page, QStringLiteral("(function (r) { return [r.left + r.width / 2, r.top + "
-                                            "r.height / 2]; })(document.getElementById('%1')"
-                                            ".getBoundingClientRect())")
-                                 .arg(QLatin1String(id)))
-                .toList();
-        QCOMPARE(box.size(), 2);
-        QTest::mouseClick(surface, Qt::LeftButton, {},
-                          QPoint(int(box[0].toDouble()), int(box[1].toDouble())));
-    }
+    for (const char *id : {"l", "t", "m"})
+        QVERIFY(w.clickElement(QLatin1String(id), true));
     const QList<QUrl> expected = {QUrl(QStringLiteral("https://example.invalid/page")),
                                   QUrl(QStringLiteral("http://example.invalid/tab")),
                                   QUrl(QStringLiteral("mailto:someone@example.invalid"))};
@@ -211,14 +200,7 @@ void WebPreviewTest::linksToTheWebOpenOnTheDesktop()
     w.show(QStringLiteral("<a id=\"o\" href=\"other.html\">other page</a>"));
     QTRY_COMPARE_WITH_TIMEOUT(w.bodyText(), QStringLiteral("other page"), 30000);
     QVERIFY(w.hearsClicks());
-    const QVariantList box = evaluate(w.page, QStringLiteral("(function (r) { return [r.left + 5, "
-                                                             "r.top + 5]; })(document."
-                                                             "getElementById('o')."
-                                                             "getBoundingClientRect())"))
-                                 .toList();
-    QCOMPARE(box.size(), 2);
-    QTest::mouseClick(w.webPreview->view()->focusProxy(), Qt::LeftButton, {},
-                      QPoint(int(box[0].toDouble()), int(box[1].toDouble())));
+    QVERIFY(w.clickElement(QStringLiteral("o"), false));
     QTRY_COMPARE_WITH_TIMEOUT(w.bodyText(), QStringLiteral("elsewhere"), 30000);
     QVERIFY(!w.showsPreviewFile());
     w.show(QStringLiteral("<p>back</p>"));
@@ -237,14 +219,7 @@ void WebPreviewTest::keysTypedInThePreviewReachThePage()
     QVERIFY(w.hearsClicks());
     auto *place = w.webPreview->findChild<QWidget *>(QStringLiteral("previewView"));
     QVERIFY(place);
-    const QVariantList box = evaluate(w.page, QStringLiteral("(function (r) { return [r.left + 5, "
-                                                             "r.top + 5]; })(document."
-                                                             "getElementById('i')."
-                                                             "getBoundingClientRect())"))
-                                 .toList();
-    QCOMPARE(box.size(), 2);
-    QTest::mouseClick(w.webPreview->view()->focusProxy(), Qt::LeftButton, {},
-                      QPoint(int(box[0].toDouble()), int(box[1].toDouble())));
+    QVERIFY(w.clickElement(QStringLiteral("i"), false));
     QTRY_COMPARE_WITH_TIMEOUT(evaluate(w.page, QStringLiteral("document.activeElement.id")),
                               QVariant(QStringLiteral("i")), 10000);
     QTest::keyClicks(place, QStringLiteral("typed"));

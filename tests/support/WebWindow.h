@@ -108,6 +108,24 @@ struct RealWindow : TestPlatform
         }
         return false;
     }
+    // Clicks the page's element with this id with the mouse, as a user does: at its centre,
+    // or just inside its top left corner. False when the page has no such element.
+    bool clickElement(const QString &id, bool atCentre) const
+    {
+        const QVariantList box =
+            evaluate(page, QStringLiteral("(function (r) { return %1; })(document."
+                                          "getElementById('%2').getBoundingClientRect())")
+                               .arg(atCentre ? QStringLiteral("[r.left + r.width / 2, "
+                                                              "r.top + r.height / 2]")
+                                             : QStringLiteral("[r.left + 5, r.top + 5]"),
+                                    id))
+                .toList();
+        if (box.size() != 2)
+            return false;
+        QTest::mouseClick(webPreview->view()->focusProxy(), Qt::LeftButton, {},
+                          QPoint(int(box[0].toDouble()), int(box[1].toDouble())));
+        return true;
+    }
     // True while the view shows the page a refresh shows: the page's own file's path (the
     // preview file's, for a page without one) on the preview's own server.
     bool showsPreviewFile() const
