@@ -251,12 +251,15 @@ void RecoveryTest::offeredCopyComesBackAsOneEdit()
 {
     Window w;
     const QString before = w.main.txtWrite().text();
-    const QDateTime saved = QDateTime::currentDateTime().addSecs(-120);
+    // One copy from today and one from yesterday: today's says the time alone, an older one
+    // its date too. Fixed times keep the texts the same whenever the test runs.
+    const QDateTime saved(QDate::currentDate(), QTime(0, 0, 5));
+    const QDateTime yesterday(QDate::currentDate().addDays(-1), QTime(23, 59, 30));
     RecoveryCopy copy = copyOf(w.recoveryFolder, QStringLiteral("index"),
                                w.dir.filePath(QStringLiteral("ended.lock")), saved, kAwkward);
     copy.page.codePage = CodePage::Windows1252;
-    RecoveryCopy unnamed = copyOf(w.recoveryFolder, QStringLiteral("older"), QString(),
-                                  saved.addSecs(-60), QStringLiteral("<p>new</p>"));
+    RecoveryCopy unnamed = copyOf(w.recoveryFolder, QStringLiteral("older"), QString(), yesterday,
+                                  QStringLiteral("<p>new</p>"));
     unnamed.page = {};
     put(copy);
     put(unnamed);
@@ -265,12 +268,11 @@ void RecoveryTest::offeredCopyComesBackAsOneEdit()
     w.messages.answers = {Answer::Yes, Answer::No};
     w.main.offerRecovery();
     QCOMPARE(w.messages.texts(),
-             (QStringList{QStringLiteral("Larkspire found unsaved changes to index.html from %1. "
-                                         "Recover them?")
-                              .arg(saved.toString(QStringLiteral("HH:mm"))),
-                          QStringLiteral("Larkspire found unsaved changes to a new page from %1. "
-                                         "Recover them?")
-                              .arg(saved.addSecs(-60).toString(QStringLiteral("HH:mm")))}));
+             (QStringList{QStringLiteral("Larkspire found unsaved changes to index.html from 00:00. "
+                                         "Recover them?"),
+                          QStringLiteral("Larkspire found unsaved changes to a new page from %1 "
+                                         "23:59. Recover them?")
+                              .arg(QLocale().toString(yesterday.date(), QLocale::ShortFormat))}));
     QCOMPARE(w.main.txtWrite().text(), kAwkward);
     QCOMPARE(w.main.CmDialog.FileName, copy.page.fileName);
     QCOMPARE(w.main.document().codePage(), CodePage::Windows1252);
