@@ -19,6 +19,7 @@
 #include <QTextFragment>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -28,8 +29,12 @@ constexpr QChar kCrMark = QChar(0x240D);                  // a lone CR
 constexpr QChar kBreakMark = QChar::ReplacementCharacter; // a character the widget would break on
 // Set on a marked stand-in: the character of the text that it shows.
 constexpr int kStandsForProperty = QTextFormat::UserProperty + 1;
-// The user state of a block that follows a lone LF; any other follows a CR LF.
-constexpr int kAfterLoneLf = 1;
+// A line longer than this is cut into pieces of about kPiece characters, at a tag's end or a
+// space where there is one near. The widget lays out a block whole on each key: about 3 ms
+// for a line of 10,000 characters, 0.65 s for one of a million, even unwrapped.
+constexpr qsizetype kLongLine = 10000;
+constexpr qsizetype kPiece = 4000;
+constexpr qsizetype kPieceSlack = 200;
 
 bool isStandIn(QChar c)
 {
@@ -105,6 +110,80 @@ TextScan scan(const QString &text)
         }
     }
     return found;
+}
+
+// True when a line of text, which starts column characters into its line, is too long for
+// one block of the widget.
+bool hasLongLine(QStringView text, qsizetype column)
+{
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        if (column + end - start > kLongLine)
+            return true;
+        column = 0;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Appends an unmarked run of the text to out as the widget takes it, with its long lines cut
+// into pieces by soft breaks (U+2029, which the text itself never brings: it is marked), and
+// the state of the block that each of its breaks starts to states. column is where the run
+// starts in its line, and where the next one starts after it.
+void appendPieces(QStringView run, qsizetype &column, QString &out, std::vector<int> &states)
+{
+    const qsizetype n = run.size();
+    bool cutting = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i == 0 || run[i - 1] == u'\n') {
+            const qsizetype end = run.indexOf(u'\n', i);
+            cutting = column + (end < 0 ? n : end) - i > kLongLine;
+            if (!cutting) {
+                // The whole line at once, as the widget takes it.
+                const qsizetype to = end < 0 ? n : end + 1;
+                for (qsizetype j = i; j < to; ++j) {
+                    const QChar c = run[j];
+                    if (c == u'\n') {
+                        states.push_back(j > 0 && run[j - 1] == u'\r' ? AfterCrLf : AfterLoneLf);
+                        column = 0;
+                    } else if (c == u'\r' && j + 1 < n && run[j + 1] == u'\n') {
+                        out += c;
+                        continue;
+                    } else {
+                        ++column;
+                    }
+                    out += c == u'\r' ? kCrMark : c;
+                }
+                i = to - 1;
+                continue;
+            }
+        }
+        const QChar c = run[i];
+        if (c == u'\n') {
+            states.push_back(i > 0 && run[i - 1] == u'\r' ? AfterCrLf : AfterLoneLf);
+            out += c;
+            column = 0;
+            continue;
+        }
+        if (c == u'\r' && i + 1 < n && run[i + 1] == u'\n') {
+            out += c;
+            continue;
+        }
+        out += c == u'\r' ? kCrMark : c;
+        ++column;
+        // A cut goes between two characters of the line, never inside a surrogate pair.
+        if (!cutting || column < kPiece || i + 1 >= n || c.isHighSurrogate() ||
+            run[i + 1] == u'\n' || run[i + 1] == u'\r')
+            continue;
+        if (column >= kPiece + kPieceSlack || c == u'>' || c == u' ') {
+            out += kBlockBreak;
+            states.push_back(AfterSoftBreak);
+            column = 0;
+        }
+    }
 }
 
 // An unmarked run of the text as the widget takes it: insertText makes a block break of
@@ -288,11 +367,18 @@ void SourceEdit::keyPressEvent(QKeyEvent *e)
         !isReadOnly()) {
         // The new line starts where the one before starts, in the same edit as the break.
         QTextCursor cursor = textCursor();
-        const QTextBlock block = document()->findBlock(cursor.selectionStart());
-        const QString text = block.text();
-        const qsizetype column = cursor.selectionStart() - block.position();
+        QTextBlock block = document()->findBlock(cursor.selectionStart());
+        QString text = block.text();
+        qsizetype column = cursor.selectionStart() - block.position();
         // A line break typed with Shift stays inside the widget's line.
-        const qsizetype lineStart = text.lastIndexOf(QChar::LineSeparator, column - 1) + 1;
+        qsizetype lineStart = text.lastIndexOf(QChar::LineSeparator, column - 1) + 1;
+        if (lineStart == 0 && block.userState() == AfterSoftBreak) {
+            // A piece of a long line: the line starts in its first piece.
+            while (block.userState() == AfterSoftBreak && block.previous().isValid())
+                block = block.previous();
+            text = block.text();
+            column = text.size();
+        }
         qsizetype indent = lineStart;
         while (indent < column && (text[indent] == u' ' || text[indent] == u'\t'))
             ++indent;
@@ -301,7 +387,41 @@ void SourceEdit::keyPressEvent(QKeyEvent *e)
         ensureCursorVisible();
         return;
     }
+    stepOverSoftBreak(e);
     QPlainTextEdit::keyPressEvent(e);
+}
+
+void SourceEdit::stepOverSoftBreak(const QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const bool shift = mods == Qt::ShiftModifier;
+    if (mods != Qt::NoModifier && !shift)
+        return;
+    QTextCursor cursor = textCursor();
+    int step = 0;
+    switch (e->key()) {
+    case Qt::Key_Backspace:
+        step = cursor.hasSelection() ? 0 : -1;
+        break;
+    case Qt::Key_Delete:
+        step = cursor.hasSelection() || shift ? 0 : 1;
+        break;
+    case Qt::Key_Left:
+        step = cursor.hasSelection() && !shift ? 0 : -1;
+        break;
+    case Qt::Key_Right:
+        step = cursor.hasSelection() && !shift ? 0 : 1;
+        break;
+    default:
+        return;
+    }
+    const QTextBlock block = cursor.block();
+    if ((step < 0 && cursor.atBlockStart() && block.userState() == AfterSoftBreak) ||
+        (step > 0 && cursor.atBlockEnd() && block.next().userState() == AfterSoftBreak)) {
+        cursor.setPosition(cursor.position() + step,
+                           shift ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+        setTextCursor(cursor);
+    }
 }
 
 int SourceEdit::marginWidth() const
@@ -359,14 +479,19 @@ void SourceEdit::paintMargin(QPaintEvent *e)
     int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
     QFont bold = font();
     bold.setBold(true);
-    while (block.isValid() && top <= e->rect().bottom()) {
+    // The pieces of a long line after its first have no number of their own.
+    int line = m_lineOfBlock(block.blockNumber());
+    for (bool first = true; block.isValid() && top <= e->rect().bottom(); first = false) {
+        const bool piece = block.userState() == AfterSoftBreak;
+        if (!first && !piece)
+            ++line;
         const int height = qRound(blockBoundingRect(block).height());
-        if (block.isVisible() && top + height >= e->rect().top()) {
+        if (!piece && block.isVisible() && top + height >= e->rect().top()) {
             const bool caret = block.blockNumber() == caretBlock;
             painter.setFont(caret ? bold : font());
             painter.setPen(pal.color(caret ? QPalette::WindowText : QPalette::PlaceholderText));
             painter.drawText(0, top, m_margin->width() - 4, fontMetrics().height(), Qt::AlignRight,
-                             QString::number(block.blockNumber() + 1));
+                             QString::number(line + 1));
         }
         top += height;
         block = block.next();
@@ -414,6 +539,10 @@ HtmlLexer::Kind PlainTextPane::kindAt(qsizetype offset) const
 PlainTextPane::PlainTextPane(SourceEdit &edit) : SourcePane(&edit), m_edit(edit)
 {
     reindexAll();
+    m_edit.setLineOfBlock([this](int block) {
+        return block - int(std::upper_bound(m_softBlocks.begin(), m_softBlocks.end(), block) -
+                           m_softBlocks.begin());
+    });
     connect(m_edit.document(), &QTextDocument::contentsChange, this,
             &PlainTextPane::onContentsChange);
     m_loadTimer.setInterval(0);
@@ -488,6 +617,8 @@ void PlainTextPane::followUserEdit(int position, int added)
         const QString addedText = docText(from, to);
         const qsizetype removedLength = m_cache.size() + addedText.size() - length();
         if (removedLength >= 0 && docStart + removedLength <= m_cache.size()) {
+            if (removedLength == 0 && addedText.isEmpty())
+                return; // a soft break came or went: the text is as it was
             const QString removedText = m_cache.mid(docStart, removedLength);
             m_cache.replace(docStart, removedLength, addedText);
             announce(docStart, removedText, addedText);
@@ -523,10 +654,18 @@ QString PlainTextPane::docText(int from, int to) const
     if (from >= to)
         return out;
     QTextBlock block = doc->findBlock(from);
-    // Each block break in the range is the line end that the next block remembers.
+    // Each block break in the range is the line end that the next block remembers, or
+    // nothing when it cuts a long line.
     auto lineEnd = [&block] {
         block = block.next();
-        return block.userState() == kAfterLoneLf ? QStringView(u"\n") : QStringView(u"\r\n");
+        switch (block.userState()) {
+        case AfterLoneLf:
+            return QStringView(u"\n");
+        case AfterSoftBreak:
+            return QStringView();
+        default:
+            return QStringView(u"\r\n");
+        }
     };
     if (!m_mayHaveMarks) {
         QTextCursor cursor(block);
@@ -579,19 +718,20 @@ qsizetype PlainTextPane::length() const
     if (m_loading)
         return m_cache.size(); // no edit changes the text until the widget holds it all
     const QTextDocument *doc = m_edit.document();
-    return doc->characterCount() - 1 + (doc->blockCount() - 1) - qsizetype(m_loneLfBlocks.size());
+    return doc->characterCount() - 1 + shiftAt(doc->blockCount() - 1);
 }
 
-int PlainTextPane::crLfBefore(int block) const
+int PlainTextPane::shiftAt(int block) const
 {
-    const auto loneLfs = std::upper_bound(m_loneLfBlocks.begin(), m_loneLfBlocks.end(), block) -
-                         m_loneLfBlocks.begin();
-    return block - int(loneLfs);
+    const auto upTo = [block](const std::vector<int> &index) {
+        return int(std::upper_bound(index.begin(), index.end(), block) - index.begin());
+    };
+    return block - upTo(m_loneLfBlocks) - 2 * upTo(m_softBlocks);
 }
 
 qsizetype PlainTextPane::toDoc(int widgetPos) const
 {
-    return widgetPos + crLfBefore(m_edit.document()->findBlock(widgetPos).blockNumber());
+    return widgetPos + shiftAt(m_edit.document()->findBlock(widgetPos).blockNumber());
 }
 
 int PlainTextPane::toWidget(qsizetype docPos) const
@@ -602,46 +742,62 @@ int PlainTextPane::toWidget(qsizetype docPos) const
     int hi = doc->blockCount() - 1;
     while (lo < hi) {
         const int mid = lo + (hi - lo + 1) / 2;
-        if (doc->findBlockByNumber(mid).position() + crLfBefore(mid) <= docPos)
+        if (doc->findBlockByNumber(mid).position() + shiftAt(mid) <= docPos)
             lo = mid;
         else
             hi = mid - 1;
     }
     const QTextBlock block = doc->findBlockByNumber(lo);
-    const qsizetype widgetPos = docPos - crLfBefore(lo);
+    const qsizetype widgetPos = docPos - shiftAt(lo);
     // A position between the CR and the LF of a line end falls on the block's end.
     return static_cast<int>(std::min<qsizetype>(widgetPos, block.position() + block.length() - 1));
 }
 
 void PlainTextPane::reindex(int first, int removedBreaks, int addedBreaks)
 {
-    std::vector<int> &index = m_loneLfBlocks;
-    const auto begin = std::upper_bound(index.begin(), index.end(), first);
-    const auto end = std::upper_bound(begin, index.end(), first + removedBreaks);
-    const int shift = addedBreaks - removedBreaks;
-    if (shift != 0) {
-        for (auto it = end; it != index.end(); ++it)
-            *it += shift;
-    }
-    std::vector<int> added;
     QTextBlock block = m_edit.document()->findBlockByNumber(first);
+    // Where blocks merged, the widget gave the first the state of the last; the break
+    // before the first is untouched, and so is what it stands for.
+    const auto holds = [first](const std::vector<int> &index) {
+        return std::binary_search(index.begin(), index.end(), first);
+    };
+    block.setUserState(holds(m_loneLfBlocks) ? AfterLoneLf
+                       : holds(m_softBlocks) ? AfterSoftBreak
+                                             : AfterCrLf);
+    std::vector<int> addedLoneLfs;
+    std::vector<int> addedSoft;
     for (int n = first + 1; n <= first + addedBreaks; ++n) {
         block = block.next();
-        if (block.userState() == kAfterLoneLf)
-            added.push_back(n);
+        if (block.userState() == AfterLoneLf)
+            addedLoneLfs.push_back(n);
+        else if (block.userState() == AfterSoftBreak)
+            addedSoft.push_back(n);
     }
-    const auto at = index.erase(begin, end);
-    index.insert(at, added.begin(), added.end());
+    const int shift = addedBreaks - removedBreaks;
+    for (auto [index, added] :
+         {std::pair{&m_loneLfBlocks, &addedLoneLfs}, std::pair{&m_softBlocks, &addedSoft}}) {
+        const auto begin = std::upper_bound(index->begin(), index->end(), first);
+        const auto end = std::upper_bound(begin, index->end(), first + removedBreaks);
+        if (shift != 0) {
+            for (auto it = end; it != index->end(); ++it)
+                *it += shift;
+        }
+        const auto at = index->erase(begin, end);
+        index->insert(at, added->begin(), added->end());
+    }
     m_blockCount = m_edit.document()->blockCount();
 }
 
 void PlainTextPane::reindexAll()
 {
     m_loneLfBlocks.clear();
+    m_softBlocks.clear();
     const QTextDocument *doc = m_edit.document();
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        if (block.userState() == kAfterLoneLf)
+        if (block.userState() == AfterLoneLf)
             m_loneLfBlocks.push_back(block.blockNumber());
+        else if (block.userState() == AfterSoftBreak)
+            m_softBlocks.push_back(block.blockNumber());
     }
     m_blockCount = doc->blockCount();
 }
@@ -650,33 +806,46 @@ void PlainTextPane::insertAt(QTextCursor &cursor, const QString &text)
 {
     const int first = cursor.blockNumber();
     const TextScan found = scan(text);
+    const bool cut = hasLongLine(text, cursor.positionInBlock());
     // An explicit plain format, so nothing inherits the mark of a stand-in before it.
     const QTextCharFormat plain;
-    if (!found.marked) {
+    std::vector<int> states; // of the new blocks, in order, when not all follow a CR LF
+    if (!found.marked && !cut) {
         cursor.insertText(found.loneCr ? widgetRun(text) : text, plain);
+        if (!found.loneLf)
+            return; // every new block follows a CR LF, as a new block does by itself
+        for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', i + 1))
+            states.push_back(i > 0 && text.at(i - 1) == u'\r' ? AfterCrLf : AfterLoneLf);
     } else {
+        qsizetype column = cursor.positionInBlock();
+        QString run;
         qsizetype runStart = 0;
         for (qsizetype i = 0; i <= text.size(); ++i) {
             if (i < text.size() && !needsMark(text.at(i).unicode()))
                 continue;
-            if (i > runStart)
-                cursor.insertText(widgetRun(QStringView(text).mid(runStart, i - runStart)), plain);
+            if (i > runStart) {
+                run.clear();
+                appendPieces(QStringView(text).mid(runStart, i - runStart), column, run, states);
+                cursor.insertText(run, plain);
+            }
             if (i < text.size()) {
                 QTextCharFormat marked;
                 marked.setProperty(kStandsForProperty, uint(text.at(i).unicode()));
                 cursor.insertText(QString(markFor(text.at(i))), marked);
                 m_mayHaveMarks = true;
+                ++column;
             }
             runStart = i + 1;
         }
     }
-    if (!found.loneLf)
-        return; // every new block follows a CR LF, as a new block does by itself
-    // Each LF of the text made one block; it is a lone LF unless a CR comes before it.
     QTextBlock block = m_edit.document()->findBlockByNumber(first);
-    for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', i + 1)) {
+    for (const int state : states) {
         block = block.next();
-        block.setUserState(i > 0 && text.at(i - 1) == u'\r' ? -1 : kAfterLoneLf);
+        block.setUserState(state);
+    }
+    if (cut && !m_longLines) {
+        m_longLines = true;
+        emit longLinesChanged(true);
     }
 }
 
@@ -687,6 +856,8 @@ void PlainTextPane::setText(const QString &text)
     const bool wasLoading = m_loading;
     m_loading = false; // a load under way gives way to the new text
     m_loadTimer.stop();
+    if (std::exchange(m_longLines, false))
+        emit longLinesChanged(false);
     const QString old = m_cache.whole();
     m_cache.assign(text);
     const qsizetype first = pieceEnd(text, 0);
@@ -706,10 +877,11 @@ void PlainTextPane::setText(const QString &text)
 void PlainTextPane::fill(const QString &text)
 {
     const TextScan found = scan(text);
-    if (!found.marked && !found.loneCr) {
+    if (!found.marked && !found.loneCr && !hasLongLine(text, 0)) {
         m_edit.setPlainText(text); // leaves the caret at 0
         // Each LF made one block; the index is built in the same pass.
         m_loneLfBlocks.clear();
+        m_softBlocks.clear();
         if (found.loneLf) {
             QTextBlock block = m_edit.document()->begin();
             int number = 0;
@@ -717,7 +889,7 @@ void PlainTextPane::fill(const QString &text)
                 block = block.next();
                 ++number;
                 if (i == 0 || text.at(i - 1) != u'\r') {
-                    block.setUserState(kAfterLoneLf);
+                    block.setUserState(AfterLoneLf);
                     m_loneLfBlocks.push_back(number);
                 }
             }

@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,16 @@ class QKeyEvent;
 class QLabel;
 class QPushButton;
 class SourceHighlighter;
+
+// What the break before a block of the widget stands for in the text, kept as the block's
+// user state. A line too long to lay out at a key's pace is shown as several blocks, each
+// after a soft break, which is no character of the text.
+enum BlockStart : int
+{
+    AfterCrLf = -1, // what a new block is by itself
+    AfterLoneLf = 1,
+    AfterSoftBreak = 2,
+};
 
 // The source pane's widget: the HTML coloured, line numbers in a margin, the caret's line
 // and the partner of the bracket, quote or tag at the caret marked, and a new line started
@@ -41,6 +52,8 @@ public:
     // not empty; the button raises noticeButtonClicked().
     void showNotice(const QString &text, const QString &button = QString());
     void hideNotice();
+    // The line number (from 0) of the line that holds the block with this number.
+    void setLineOfBlock(std::function<int(int)> lineOf) { m_lineOfBlock = std::move(lineOf); }
 
 signals:
     void noticeButtonClicked();
@@ -56,8 +69,12 @@ private:
     void placeMargin();
     void paintMargin(QPaintEvent *e);
     void markCaret();
+    // Moves the caret over the soft break that the key e would otherwise take as a
+    // character, so it moves over or deletes the character beyond.
+    void stepOverSoftBreak(const QKeyEvent *e);
 
     SourceHighlighter *m_highlighter;
+    std::function<int(int)> m_lineOfBlock = [](int block) { return block; };
     QWidget *m_margin;
     QFrame *m_notice;
     QLabel *m_noticeText;
@@ -70,7 +87,9 @@ private:
 // The source pane over a SourceEdit. Every line end of the text is a block break in the
 // widget, so editing stays local to a line however large the page: a CR LF is two
 // characters here and one there, and a lone LF one in both, its block remembering which it
-// stands for. A lone CR is shown as a visible mark (U+240D). The characters the widget would
+// stands for. A line longer than a few thousand characters is cut into pieces, each a block
+// after a soft break, so a key lays out a piece and not the line. A lone CR is shown as a
+// visible mark (U+240D). The characters the widget would
 // take for a line break or a stand-in are kept as marked stand-ins, so every text comes
 // back exactly as it was put in. A large text goes into the widget a piece at a time, between
 // the window's other events; until it is all in, the widget takes no edits of its own (keys
@@ -100,6 +119,12 @@ public:
     HtmlLexer::Kind kindAt(qsizetype offset) const;
     // True while the widget does not yet hold the whole text.
     bool loading() const { return m_loading; }
+    // True once a line of the text was cut into pieces to be shown, until the next setText.
+    bool showsLongLines() const { return m_longLines; }
+
+signals:
+    // showsLongLines() changed.
+    void longLinesChanged(bool shown);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -112,8 +137,9 @@ private:
     // Puts in what is still to come at once, so the widget holds the whole text.
     void completeLoad() const;
     void endLoad();
-    // CR LF line ends before the start of block number block.
-    int crLfBefore(int block) const;
+    // How far a position in block number block is from the same place in the widget: one
+    // for each CR LF before the block, less one for each soft break.
+    int shiftAt(int block) const;
     qsizetype toDoc(int widgetPos) const;
     int toWidget(qsizetype docPos) const;
     // Inserts text at the cursor in widget form, marks its stand-ins and tells each new
@@ -136,9 +162,12 @@ private:
     bool m_mayHaveMarks = false;
     // The document text, kept in step with every change so reading it costs nothing.
     TextCache m_cache;
-    // The numbers of the blocks that follow a lone LF, ascending: with them, an offset in
-    // the text maps to the widget and back without walking the lines.
+    // The numbers of the blocks that follow a lone LF, and of those that follow a soft break,
+    // ascending: with them, an offset in the text maps to the widget and back without walking
+    // the lines.
     std::vector<int> m_loneLfBlocks;
+    std::vector<int> m_softBlocks;
+    bool m_longLines = false;
     // The widget's block count after the last change the pane followed.
     int m_blockCount = 1;
     // A text going in a piece at a time: how much of m_cache the widget holds, and the

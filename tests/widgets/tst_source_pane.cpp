@@ -1,6 +1,6 @@
 #include "text/BufferPane.h"
-#include "widgets/PlainTextPane.h"
 #include "text/HtmlLexer.h"
+#include "widgets/PlainTextPane.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -338,31 +338,33 @@ void SourcePaneTest::cacheFollowsRandomEdits()
 void SourcePaneTest::aLargeTextGoesInAPieceAtATime_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("lineEnds"); // CR LFs and lone LFs: one widget block each
+    QTest::addColumn<int>("lineEnds");  // CR LFs and lone LFs: one widget block each
+    QTest::addColumn<bool>("longLine"); // one so long that it is shown in pieces
     QString mixed;
     int mixedEnds = 0;
     while (mixed.size() < 2'200'000) { // just over two pieces
         mixed += QStringLiteral("<p>caf\u00e9</p>\n<b>x</b>\r\na\rb\n\u2028z\r\n");
         mixedEnds += 4;
     }
-    QTest::newRow("lines of every kind") << mixed << mixedEnds;
+    QTest::newRow("lines of every kind") << mixed << mixedEnds << false;
     QString emoji;
     for (int i = 0; i < 1'100'001; ++i)
         emoji += QStringLiteral("\U0001F600");
-    QTest::newRow("one line of surrogate pairs") << emoji << 0;
+    QTest::newRow("one line of surrogate pairs") << emoji << 0 << true;
     // Short lines with lone LFs, and a CR LF just where the first piece would end.
     QString edge;
     while (edge.size() < 2'200'000)
         edge += QString(79, u'w') + u'\n';
     edge[(1 << 20) - 1] = u'\r';
     edge[1 << 20] = u'\n';
-    QTest::newRow("a CR LF at a piece's edge") << edge << int(edge.count(u'\n'));
+    QTest::newRow("a CR LF at a piece's edge") << edge << int(edge.count(u'\n')) << false;
 }
 
 void SourcePaneTest::aLargeTextGoesInAPieceAtATime()
 {
     QFETCH(QString, text);
     QFETCH(int, lineEnds);
+    QFETCH(bool, longLine);
     SourceEdit edit;
     PlainTextPane pane(edit);
     edit.show();
@@ -380,7 +382,15 @@ void SourcePaneTest::aLargeTextGoesInAPieceAtATime()
     QTRY_VERIFY_WITH_TIMEOUT(!pane.loading(), 30000);
     QCOMPARE(changes.size(), 3);
     QCOMPARE(pane.text(), QStringLiteral("ab") + text);
-    QCOMPARE(edit.document()->blockCount(), lineEnds + 1);
+    QCOMPARE(pane.showsLongLines(), longLine);
+    if (longLine) {
+        // A line too long for one block is shown in pieces, none inside a surrogate pair.
+        QVERIFY(edit.document()->blockCount() > lineEnds + 1);
+        for (QTextBlock b = edit.document()->begin(); b.isValid(); b = b.next())
+            QVERIFY(b.length() < 5000 && !b.text().front().isLowSurrogate());
+    } else {
+        QCOMPARE(edit.document()->blockCount(), lineEnds + 1);
+    }
     QCOMPARE(pane.selStart(), 2);
 
     // Offsets map across the whole widget, lone LFs and CR LFs alike.
@@ -480,13 +490,13 @@ void SourcePaneTest::textFollowsRandomTyping()
 
 namespace {
 
-const QString kColouredPage = QStringLiteral(
-    "<!DOCTYPE html>\r\n"
-    "<p class=\"intro\" id='x'>caf&eacute; &amp; more</p>\r\n"
-    "<!-- a\r\ncomment -->\r\n"
-    "<style>\r\nbody { color: red }\r\n</style>\r\n"
-    "<script>\r\nvar s = '<p>';\r\n</script>\r\n"
-    "<a href=\"multi\r\nline\">t</a>");
+const QString kColouredPage =
+    QStringLiteral("<!DOCTYPE html>\r\n"
+                   "<p class=\"intro\" id='x'>caf&eacute; &amp; more</p>\r\n"
+                   "<!-- a\r\ncomment -->\r\n"
+                   "<style>\r\nbody { color: red }\r\n</style>\r\n"
+                   "<script>\r\nvar s = '<p>';\r\n</script>\r\n"
+                   "<a href=\"multi\r\nline\">t</a>");
 
 } // namespace
 
@@ -632,8 +642,9 @@ void SourcePaneTest::aKeyInAColouredLineRepaintsThatLineAlone()
     edit.resize(600, 400);
     edit.show();
     QVERIFY(QTest::qWaitForWindowExposed(&edit));
-    pane.setText(QStringLiteral("<p class=\"row\">Line of the page, with <b>some</b> markup.</p>\r\n")
-                     .repeated(200));
+    pane.setText(
+        QStringLiteral("<p class=\"row\">Line of the page, with <b>some</b> markup.</p>\r\n")
+            .repeated(200));
     pane.setSelStart(pane.text().indexOf(QStringLiteral("Line"), 3000));
     QCoreApplication::processEvents();
     // Tags follow the caret on its line.
