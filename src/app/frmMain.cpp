@@ -153,6 +153,10 @@ void frmMain::createCommands()
             showDiskChange();
         });
     }
+    connect(m_txtWrite, &PlainTextPane::longLinesChanged, this, [this](bool shown) {
+        m_longLines = shown;
+        showDiskChange();
+    });
     m_diskWatcher = new DiskWatcher(this);
     connect(m_document, &DocumentCommands::pageFileChanged, m_diskWatcher, &DiskWatcher::watch);
     connect(m_diskWatcher, &DiskWatcher::changed, this, [this](DiskStamps::Change change) {
@@ -409,10 +413,12 @@ void frmMain::showDiskChange()
     case DiskStamps::Change::None:
         break;
     }
-    if (m_recoveryNotice.isEmpty())
-        m_txtWriteWidget->hideNotice();
-    else
+    if (!m_recoveryNotice.isEmpty())
         m_txtWriteWidget->showNotice(m_recoveryNotice);
+    else if (m_longLines)
+        m_txtWriteWidget->showNotice(WindowTexts::longLinesNotice(PlainTextPane::kLongLine));
+    else
+        m_txtWriteWidget->hideNotice();
 }
 
 void frmMain::changeEvent(QEvent *event)

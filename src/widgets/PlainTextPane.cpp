@@ -29,10 +29,9 @@ constexpr QChar kCrMark = QChar(0x240D);                  // a lone CR
 constexpr QChar kBreakMark = QChar::ReplacementCharacter; // a character the widget would break on
 // Set on a marked stand-in: the character of the text that it shows.
 constexpr int kStandsForProperty = QTextFormat::UserProperty + 1;
-// A line longer than this is cut into pieces of about kPiece characters, at a tag's end or a
-// space where there is one near. The widget lays out a block whole on each key: about 3 ms
-// for a line of 10,000 characters, 0.65 s for one of a million, even unwrapped.
-constexpr qsizetype kLongLine = 10000;
+// A long line is cut into pieces of about kPiece characters, at a tag's end or a space where
+// there is one near.
+constexpr qsizetype kLongLine = PlainTextPane::kLongLine;
 constexpr qsizetype kPiece = 4000;
 constexpr qsizetype kPieceSlack = 200;
 

@@ -100,6 +100,11 @@ class PlainTextPane : public SourcePane
 public:
     explicit PlainTextPane(SourceEdit &edit);
 
+    // A line longer than this is shown in pieces. The widget lays out a block whole on each
+    // key: about 3 ms for a line of 10,000 characters, 0.65 s for one of a million, and 7 s
+    // for one of ten million, wrapped or not.
+    static constexpr qsizetype kLongLine = 10000;
+
     SourceEdit &widget() const { return m_edit; }
 
     QString text() const override;

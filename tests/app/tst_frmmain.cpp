@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -74,6 +75,7 @@ private slots:
     void typingWithAutoUpdateOffLeavesThePreview();
     void controlsScaleWithTheWindow();
     void previewFollowsThePagesFolderThroughOpenAndUndo();
+    void aPageWithALongLineSaysItIsShownInPieces();
 };
 
 void FrmMainTest::startUpState()
@@ -290,6 +292,39 @@ void FrmMainTest::previewFollowsThePagesFolderThroughOpenAndUndo()
     QVERIFY(w.window->CmDialog.FileName.isEmpty());
     QVERIFY(w.previewBytes() != QByteArray("<p>page</p>\r\n"));
     QCOMPARE(w.preview->calls.pageFile, QString());
+}
+
+void FrmMainTest::aPageWithALongLineSaysItIsShownInPieces()
+{
+    Window w;
+    w.window->show();
+    const auto *notice = w.window->findChild<QFrame *>(QStringLiteral("paneNotice"));
+    QVERIFY(notice && notice->isHidden());
+    const QString path = w.dir.filePath(QStringLiteral("minified.html"));
+    QFile page(path);
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    const QByteArray line = QByteArray("<p class=\"a\">text</p>").repeated(1000);
+    page.write(line + "\r\n");
+    page.close();
+
+    w.messages.answers << MessageBoxes::Answer::No;
+    w.dialogs.paths << path;
+    w.window->actions().open->trigger();
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->findChild<QLabel *>()->text(),
+             QStringLiteral("Lines longer than 10,000 characters are shown in pieces, so that "
+                            "typing stays fast. The file keeps each line whole."));
+    // Saved, the line is as it was.
+    w.messages.answers << MessageBoxes::Answer::Ok;
+    w.window->actions().save->trigger();
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QCOMPARE(page.readAll(), line + "\r\n");
+    page.close();
+
+    // A page of short lines has nothing to say.
+    w.messages.answers << MessageBoxes::Answer::No;
+    w.window->actions().newPage->trigger();
+    QVERIFY(notice->isHidden());
 }
 
 QTEST_MAIN(FrmMainTest)

@@ -76,7 +76,9 @@ private slots:
     void cacheFollowsRandomEdits();
     void aLargeTextGoesInAPieceAtATime_data();
     void aLargeTextGoesInAPieceAtATime();
+    void textFollowsRandomTyping_data();
     void textFollowsRandomTyping();
+    void aLongLineIsShownInPieces();
     void highlightingTellsEachTokensKind_data();
     void highlightingTellsEachTokensKind();
     void highlightingFollowsEditsThatChangeLaterLines();
@@ -412,15 +414,39 @@ void SourcePaneTest::aLargeTextGoesInAPieceAtATime()
     QCOMPARE(pane.text(), text.chopped(5) + QStringLiteral("end"));
 }
 
+namespace {
+
+// A line of a minified page: too long to be shown in one piece.
+QString longLine(int tags)
+{
+    return QStringLiteral("  <div>") +
+           QStringLiteral("<p class=\"a\">caf\u00e9 &amp; \U0001F600 more</p> ").repeated(tags) +
+           QStringLiteral("</div>");
+}
+
+} // namespace
+
+void SourcePaneTest::textFollowsRandomTyping_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("short lines of every kind")
+        << QStringLiteral("<p>one</p>\r\ntwo\nthree\r\n\u2029x\uFDD0\n\u2028\n");
+    // (Without surrogate pairs, which a key deletes whole where the model would not.)
+    QTest::newRow("long lines in pieces") << QString(longLine(300) + QStringLiteral("\r\nshort\n") +
+                                                     longLine(250) + QStringLiteral("\u2029\n"))
+                                                 .remove(QStringLiteral("\U0001F600"));
+}
+
 void SourcePaneTest::textFollowsRandomTyping()
 {
     // Keys typed in the widget, mixed with replacements and caret moves, against a model of
     // the text that each key edits as the contract says: the pane's text must follow the
     // model, and the widget must show the model's lines.
+    QFETCH(QString, text);
     SourceEdit edit;
     PlainTextPane pane(edit);
     edit.show();
-    QString model = QStringLiteral("<p>one</p>\r\ntwo\nthree\r\n\u2029x\uFDD0\n\u2028\n");
+    QString model = text;
     pane.setText(model);
     auto shown = [](QString text) {
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -429,11 +455,15 @@ void SourcePaneTest::textFollowsRandomTyping()
             text.replace(QChar(c), QChar::ReplacementCharacter);
         return text;
     };
+    // The pieces of a long line are one line.
     auto widgetLines = [&edit] {
-        QStringList lines;
-        for (QTextBlock b = edit.document()->begin(); b.isValid(); b = b.next())
-            lines << b.text().replace(QChar::LineSeparator, u'\n');
-        return lines.join(u'\n');
+        QString lines;
+        for (QTextBlock b = edit.document()->begin(); b.isValid(); b = b.next()) {
+            if (b != edit.document()->begin() && b.userState() != AfterSoftBreak)
+                lines += u'\n';
+            lines += b.text().replace(QChar::LineSeparator, u'\n');
+        }
+        return lines;
     };
     QRandomGenerator rng(20261213);
     const Qt::Key moves[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,
@@ -442,7 +472,7 @@ void SourcePaneTest::textFollowsRandomTyping()
         const qsizetype start = pane.selStart();
         const qsizetype length = pane.selLength();
         auto replaceSelection = [&](const QString &by) { model.replace(start, length, by); };
-        const int pick = rng.bounded(22);
+        const int pick = rng.bounded(28);
         if (pick < 3) {
             const char c = "ab "[pick];
             QTest::keyClick(&edit, c);
@@ -479,13 +509,91 @@ void SourcePaneTest::textFollowsRandomTyping()
             const QString by = pick == 18 ? QStringLiteral("x\r\ny") : QStringLiteral("p\n\u2029q");
             pane.setSelText(by);
             replaceSelection(by);
-        } else {
+        } else if (pick < 22) {
             pane.setSelStart(rng.bounded(int(model.size()) + 1));
+        } else {
+            // The caret at either end of a block: of a line, or of a piece of a long one.
+            QTextCursor at(edit.document()->findBlockByNumber(
+                int(rng.bounded(edit.document()->blockCount()))));
+            if (pick >= 25)
+                at.movePosition(QTextCursor::EndOfBlock);
+            edit.setTextCursor(at);
         }
         QCOMPARE(pane.text(), model);
         QCOMPARE(pane.length(), model.size());
         QCOMPARE(widgetLines(), shown(model));
     }
+}
+
+void SourcePaneTest::aLongLineIsShownInPieces()
+{
+    SourceEdit edit;
+    PlainTextPane pane(edit);
+    edit.show();
+    QSignalSpy said(&pane, &PlainTextPane::longLinesChanged);
+    const QString text = longLine(500) + QStringLiteral("\r\nshort\r\n");
+    pane.setText(text);
+    QCOMPARE(said.size(), 1);
+    QCOMPARE(said.at(0).at(0).toBool(), true);
+    QCOMPARE(pane.text(), text);
+
+    // Pieces of a few thousand characters, cut at a tag's end or a space.
+    const QTextDocument *doc = edit.document();
+    QVERIFY(doc->blockCount() > 5);
+    for (QTextBlock b = doc->begin(); b.next().userState() == AfterSoftBreak; b = b.next()) {
+        QVERIFY(b.length() < 4500);
+        QVERIFY(b.text().endsWith(u'>') || b.text().endsWith(u' '));
+    }
+    QCOMPARE(doc->lastBlock().previous().text(), QStringLiteral("short"));
+
+    // Where the second piece starts is one place in the text: the keys go over the break.
+    const QTextBlock second = doc->begin().next();
+    const auto caretAt = [&edit](int position) {
+        QTextCursor cursor(edit.document());
+        cursor.setPosition(position);
+        edit.setTextCursor(cursor);
+    };
+    caretAt(second.position());
+    const qsizetype cut = pane.selStart();
+    QCOMPARE(cut, second.position() - 1);
+    caretAt(second.position() - 1);
+    QCOMPARE(pane.selStart(), cut);
+    QTest::keyClick(&edit, Qt::Key_Right);
+    QCOMPARE(pane.selStart(), cut + 1);
+    caretAt(second.position());
+    QTest::keyClick(&edit, Qt::Key_Left);
+    QCOMPARE(pane.selStart(), cut - 1);
+    caretAt(second.position());
+    QTest::keyClick(&edit, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(pane.selText(), text.mid(cut - 1, 1));
+    for (const qsizetype at : {cut - 4, cut, text.size() - 12}) {
+        pane.setSelStart(at);
+        pane.setSelLength(9);
+        QCOMPARE(pane.selText(), text.mid(at, 9));
+    }
+    caretAt(second.position());
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QCOMPARE(pane.text(), QString(text).remove(cut - 1, 1));
+    caretAt(doc->begin().next().position() - 1);
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    QCOMPARE(pane.text(), QString(text).remove(cut - 1, 2));
+    // Return in a piece keeps the indentation of the line, not of the piece.
+    caretAt(doc->begin().next().next().position() + 1);
+    const qsizetype at = pane.selStart();
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QCOMPARE(pane.text(), QString(text).remove(cut - 1, 2).insert(at, QStringLiteral("\r\n  ")));
+
+    // A short page says it no longer; a long line pasted in is cut as well.
+    pane.setText(QStringLiteral("<p>x</p>"));
+    QCOMPARE(said.size(), 2);
+    QCOMPARE(said.at(1).at(0).toBool(), false);
+    QCOMPARE(doc->blockCount(), 1);
+    pane.setSelStart(3);
+    pane.setSelText(longLine(400));
+    QVERIFY(pane.showsLongLines());
+    QVERIFY(doc->blockCount() > 3);
+    QCOMPARE(pane.text(), QStringLiteral("<p>") + longLine(400) + QStringLiteral("x</p>"));
+    QCOMPARE(pane.selStart(), 3 + longLine(400).size());
 }
 
 namespace {
