@@ -429,6 +429,10 @@
         <source>H&amp;elp</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Lines longer than %1 characters are shown in pieces, so that typing stays fast. The file keeps each line whole.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>main</name>
