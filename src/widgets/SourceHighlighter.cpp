@@ -1,7 +1,6 @@
 #include "widgets/SourceHighlighter.h"
 
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -51,15 +50,15 @@ void SourceHighlighter::setColours(const QColor &text, const QColor &base)
         return QColor(QString::fromLatin1(dark ? onDark : onLight));
     };
     const std::array<QColor, 9> colours = {
-        text,                             // Text
-        colour("#1f4fb4", "#8cb8ff"),     // Tag
-        colour("#9a4f00", "#f0b070"),     // Attribute
-        colour("#1a7f37", "#8fdc8f"),     // Value
-        colour("#8a2be2", "#d0a0ff"),     // Entity
-        colour("#6e7781", "#9aa4ad"),     // Comment
-        colour("#6e7781", "#9aa4ad"),     // Doctype
-        colour("#00707a", "#70d8e0"),     // Css
-        colour("#a0306a", "#f090c0"),     // Script
+        text,                         // Text
+        colour("#1f4fb4", "#8cb8ff"), // Tag
+        colour("#9a4f00", "#f0b070"), // Attribute
+        colour("#1a7f37", "#8fdc8f"), // Value
+        colour("#8a2be2", "#d0a0ff"), // Entity
+        colour("#6e7781", "#9aa4ad"), // Comment
+        colour("#6e7781", "#9aa4ad"), // Doctype
+        colour("#00707a", "#70d8e0"), // Css
+        colour("#a0306a", "#f090c0"), // Script
     };
     for (size_t i = 0; i < colours.size(); ++i) {
         m_formats[i] = QTextCharFormat();
@@ -82,7 +81,8 @@ void SourceHighlighter::contentsChanged(int position, int, int added)
     const int delta = count - m_blockCount;
     m_blockCount = count;
     // The end states of the lines after the edit move with their lines.
-    const auto at = m_endStates.begin() + std::min<qsizetype>(first + 1, qsizetype(m_endStates.size()));
+    const auto at =
+        m_endStates.begin() + std::min<qsizetype>(first + 1, qsizetype(m_endStates.size()));
     if (delta > 0)
         m_endStates.insert(at, size_t(delta), -1);
     else if (delta < 0)
@@ -160,11 +160,11 @@ void SourceHighlighter::colour(QTextBlock &block, int state)
 void SourceHighlighter::colourShown()
 {
     QTextDocument *doc = m_edit.document();
-    // The lines shown: from the top one, as many as fit, and a few more.
-    const int first = m_edit.verticalScrollBar()->value();
-    const int last = first + m_edit.viewport()->height() /
-                                 std::max(1, m_edit.fontMetrics().lineSpacing()) +
-                     kMarginLines;
+    // The lines shown, and a few more. (The scroll bar counts the lines as wrapped.)
+    const int first = m_edit.cursorForPosition(QPoint(0, 0)).blockNumber();
+    const int last =
+        m_edit.cursorForPosition(QPoint(0, m_edit.viewport()->height())).blockNumber() +
+        kMarginLines;
     m_restyling = true;
     int state = stateBefore(first);
     for (QTextBlock b = doc->findBlockByNumber(first); b.isValid() && b.blockNumber() <= last;

@@ -79,6 +79,7 @@ private slots:
     void textFollowsRandomTyping_data();
     void textFollowsRandomTyping();
     void aLongLineIsShownInPieces();
+    void linesShownAreColouredWherePageIsScrolled();
     void highlightingTellsEachTokensKind_data();
     void highlightingTellsEachTokensKind();
     void highlightingFollowsEditsThatChangeLaterLines();
@@ -594,6 +595,24 @@ void SourcePaneTest::aLongLineIsShownInPieces()
     QVERIFY(doc->blockCount() > 3);
     QCOMPARE(pane.text(), QStringLiteral("<p>") + longLine(400) + QStringLiteral("x</p>"));
     QCOMPARE(pane.selStart(), 3 + longLine(400).size());
+}
+
+void SourcePaneTest::linesShownAreColouredWherePageIsScrolled()
+{
+    // Lines that wrap, so the scroll bar counts many more lines than the page has.
+    SourceEdit edit;
+    PlainTextPane pane(edit);
+    edit.resize(400, 300);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    const QString line = QStringLiteral("<p class=\"a\">text</p> ").repeated(40);
+    pane.setText((line + QStringLiteral("\r\n")).repeated(300) + longLine(2000));
+    for (const qsizetype at : {pane.length() / 2, pane.length()}) {
+        pane.setSelStart(at);
+        edit.ensureCursorVisible();
+        const QTextBlock shown = edit.textCursor().block();
+        QTRY_VERIFY(!shown.layout()->formats().isEmpty());
+    }
 }
 
 namespace {
