@@ -1,6 +1,7 @@
 #include "widgets/SourceHighlighter.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -160,14 +161,20 @@ void SourceHighlighter::colour(QTextBlock &block, int state)
 void SourceHighlighter::colourShown()
 {
     QTextDocument *doc = m_edit.document();
-    // The lines shown, and a few more. (The scroll bar counts the lines as wrapped.)
-    const int first = m_edit.cursorForPosition(QPoint(0, 0)).blockNumber();
-    const int last =
-        m_edit.cursorForPosition(QPoint(0, m_edit.viewport()->height())).blockNumber() +
-        kMarginLines;
+    // The lines shown, and a few more. The scroll bar counts lines as they are wrapped, as
+    // the document's line numbers do.
+    const auto blockAtLine = [doc](int line) {
+        const QTextBlock block = doc->findBlockByLineNumber(line);
+        return block.isValid() ? block.blockNumber() : doc->blockCount() - 1;
+    };
+    const int top = m_edit.verticalScrollBar()->value();
+    const int first = blockAtLine(top);
+    const int until = blockAtLine(top + m_edit.viewport()->height() /
+                                            std::max(1, m_edit.fontMetrics().lineSpacing())) +
+                      kMarginLines;
     m_restyling = true;
     int state = stateBefore(first);
-    for (QTextBlock b = doc->findBlockByNumber(first); b.isValid() && b.blockNumber() <= last;
+    for (QTextBlock b = doc->findBlockByNumber(first); b.isValid() && b.blockNumber() <= until;
          b = b.next()) {
         const auto *done = static_cast<const Colouring *>(b.userData());
         if (!done || done->generation != m_generation || done->startState != state)
