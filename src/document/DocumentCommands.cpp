@@ -333,9 +333,9 @@ void DocumentCommands::Print()
 {
     m_cd.CancelError = true;
     command([this] {
-        // 264, or 265 with a selection: the flags stay in the common dialog afterwards.
-        m_cd.Flags = PrintFlags::HidePrintToFile + PrintFlags::NoPageNums;
-        m_cd.Flags += m_txtWrite.selLength() == 0 ? 0 : PrintFlags::Selection;
+        // The flags stay in the common dialog afterwards.
+        m_cd.Flags = PrintFlags::HidePrintToFile | PrintFlags::NoPageNums |
+                     (m_txtWrite.selLength() == 0 ? 0 : PrintFlags::Selection);
         if (m_printer.ShowPrinter(m_cd) == Printer::Result::Cancelled)
             throw CommandFailed{};
         QString error;

@@ -20,9 +20,6 @@ struct EditRecord
     QVariant identityBefore;
     QVariant identityAfter;
 };
-// The edit record's name in the design, so a reader who knows it finds this type.
-using clsUndo = EditRecord;
-
 // A history stack; the last item is the top. Records are shared, so moving one between
 // stacks moves the same object.
 using UndoStack = QList<std::shared_ptr<EditRecord>>;

@@ -12,7 +12,7 @@ struct CommonDialog
     QString InitDir;
     QString DialogTitle;
     bool CancelError = false;
-    // For the Print dialog, the PrintFlags below added together.
+    // For the Print dialog, the PrintFlags below, or-ed together.
     qint32 Flags = 0;
 
     QString FontName;
