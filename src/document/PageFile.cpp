@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -27,16 +28,17 @@ bool hasLoneCr(const unsigned char *s, qsizetype n)
 // The line rules: CR or CR LF ends a line, a lone LF is an ordinary character, and every
 // line comes back followed by CR LF. loneCr tells whether some CR other than the last
 // character is not followed by LF.
-QString toLines(const QString &decoded, bool loneCr)
+QString toLines(QString decoded, bool loneCr)
 {
     const qsizetype n = decoded.size();
     if (n == 0)
         return decoded;
     const bool endsWithLineEnd = decoded.endsWith(u'\r') || decoded.endsWith(u"\r\n");
-    // Usual case: every CR already starts a CR LF, so the text stays as it is.
+    // Usual case: every CR already starts a CR LF, so the text stays as it is, and is not
+    // copied to take its last line end.
     QString out;
     if (!loneCr) {
-        out = decoded;
+        out = std::move(decoded);
         if (out.endsWith(u'\r'))
             out += u'\n';
     } else {

@@ -82,17 +82,12 @@ void RecoveryWriter::run()
 
 void RecoveryWriter::writeCopy(const Job &job)
 {
-    const TextCache::Pieces &t = job.text;
-    const QStringView text(t.text);
-    const qsizetype after = t.windowAt + t.windowTaken;
-    const qsizetype length = t.text.size() - t.windowTaken + t.window.size();
     const QByteArray header =
-        RecoveryCopies::header({m_copyPath, m_lockPath, job.page, job.when, {}}, length);
+        RecoveryCopies::header({m_copyPath, m_lockPath, job.page, job.when, {}}, job.text.size());
+    QList<QByteArrayView> pieces{header};
+    job.text.forEachRun([&pieces](QStringView run) { pieces.append(bytesOf(run)); });
     QString error;
-    if (!CheckedFile::writeWhole(m_copyPath,
-                                 {header, bytesOf(text.first(t.windowAt)), bytesOf(t.window),
-                                  bytesOf(text.sliced(after))},
-                                 &error))
+    if (!CheckedFile::writeWhole(m_copyPath, pieces, &error))
         QMetaObject::invokeMethod(
             this, [this, error] { emit failed(error); }, Qt::QueuedConnection);
 }

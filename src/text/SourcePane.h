@@ -17,7 +17,7 @@ public:
     virtual QString text() const = 0;
     // The text as pieces that share the pane's own storage: cheap to take on the window's
     // thread and safe to read on another.
-    virtual TextCache::Pieces textPieces() const { return {text(), QString(), 0, 0}; }
+    virtual TextCache::Pieces textPieces() const { return {text(), {}}; }
     // Replaces the whole contents; the caret goes to 0 with nothing selected.
     virtual void setText(const QString &text) = 0;
 

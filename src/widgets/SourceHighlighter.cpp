@@ -7,6 +7,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 using HtmlLexer::Kind;
@@ -17,6 +18,8 @@ namespace {
 constexpr int kLongestColouredLine = 20000;
 // Lines coloured beyond those shown, so a small scroll shows them coloured already.
 constexpr int kMarginLines = 20;
+// The lexer reads about 100 million characters a second: a few milliseconds a slice.
+constexpr qsizetype kCharactersReadPerTurn = qsizetype(1) << 19;
 
 // What a line was coloured with: the colours' generation and the state it started in. Only
 // lines that were shown carry one. (The line's user state is not ours: the pane keeps its line
@@ -106,31 +109,37 @@ void SourceHighlighter::contentsChanged(int position, int, int added)
 
 int SourceHighlighter::stateBefore(int blockNumber)
 {
-    if (blockNumber <= 0)
-        return HtmlLexer::kStart;
+    readStates(blockNumber, std::numeric_limits<qsizetype>::max());
+    return blockNumber <= 0 ? HtmlLexer::kStart : m_endStates[size_t(blockNumber - 1)];
+}
+
+bool SourceHighlighter::readStates(int blockNumber, qsizetype budget)
+{
+    if (blockNumber <= 0 || m_validBlocks >= blockNumber)
+        return true;
     QTextDocument *doc = m_edit.document();
-    if (m_validBlocks < blockNumber) {
-        QTextBlock b = doc->findBlockByNumber(m_validBlocks);
-        int state = m_validBlocks == 0 ? HtmlLexer::kStart : m_endStates[size_t(m_validBlocks - 1)];
-        std::vector<HtmlLexer::Span> scratch;
-        while (b.isValid() && m_validBlocks < blockNumber) {
-            scratch.clear();
-            const int end = HtmlLexer::lexLine(b.text(), state, &scratch);
-            const int number = m_validBlocks++;
-            const int before = std::exchange(m_endStates[size_t(number)], end);
-            // Past the edits, a line that ends as it did before leaves every line after it
-            // as it was.
-            if (number > m_dirtyEnd && number < m_knownBlocks && before == end) {
-                m_validBlocks = m_knownBlocks;
-                m_dirtyEnd = -1;
-                break;
-            }
-            state = end;
-            b = b.next();
+    QTextBlock b = doc->findBlockByNumber(m_validBlocks);
+    int state = m_validBlocks == 0 ? HtmlLexer::kStart : m_endStates[size_t(m_validBlocks - 1)];
+    std::vector<HtmlLexer::Span> scratch;
+    while (b.isValid() && m_validBlocks < blockNumber && budget > 0) {
+        scratch.clear();
+        const QString text = b.text();
+        budget -= text.size() + 1;
+        const int end = HtmlLexer::lexLine(text, state, &scratch);
+        const int number = m_validBlocks++;
+        const int before = std::exchange(m_endStates[size_t(number)], end);
+        // Past the edits, a line that ends as it did before leaves every line after it
+        // as it was.
+        if (number > m_dirtyEnd && number < m_knownBlocks && before == end) {
+            m_validBlocks = m_knownBlocks;
+            m_dirtyEnd = -1;
+            break;
         }
-        m_knownBlocks = std::max(m_knownBlocks, m_validBlocks);
+        state = end;
+        b = b.next();
     }
-    return m_endStates[size_t(blockNumber - 1)];
+    m_knownBlocks = std::max(m_knownBlocks, m_validBlocks);
+    return m_validBlocks >= blockNumber;
 }
 
 void SourceHighlighter::colour(QTextBlock &block, int state)
@@ -172,6 +181,12 @@ void SourceHighlighter::colourShown()
     const int until = blockAtLine(top + m_edit.viewport()->height() /
                                             std::max(1, m_edit.fontMetrics().lineSpacing())) +
                       kMarginLines;
+    // Far down a large page, the lines above are read a slice at a time, between the
+    // window's other events, and the lines shown are coloured once they are all read.
+    if (!readStates(first, kCharactersReadPerTurn)) {
+        m_colourTimer.start();
+        return;
+    }
     m_restyling = true;
     int state = stateBefore(first);
     for (QTextBlock b = doc->findBlockByNumber(first); b.isValid() && b.blockNumber() <= until;

@@ -35,11 +35,14 @@ private:
     void colourShown();
     // The lexer's state at the start of the block with this number.
     int stateBefore(int blockNumber);
+    // Reads the lexer's states at the ends of the lines up to the block with this number,
+    // about budget characters at most; true when they are all read.
+    bool readStates(int blockNumber, qsizetype budget);
     void colour(QTextBlock &block, int state);
 
     QPlainTextEdit &m_edit;
     std::array<QTextCharFormat, 9> m_formats;
-    int m_generation = 1; // bumped when the colours change, so every line is coloured again
+    int m_generation = 1;  // bumped when the colours change, so every line is coloured again
     int m_validBlocks = 0; // the blocks before this one hold their end state
     int m_knownBlocks = 0; // the blocks before this one held one once
     int m_dirtyEnd = -1;   // the last block an edit touched since the states were read

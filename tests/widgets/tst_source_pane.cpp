@@ -320,9 +320,11 @@ void SourcePaneTest::cacheFollowsRandomEdits()
     cache.assign(model);
     qsizetype at = 100;
     for (int step = 0; step < 3000; ++step) {
-        if (random.bounded(10) == 0)
+        if (random.bounded(6) == 0)
             at = random.bounded(int(model.size()) + 1); // the caret moves elsewhere
-        const qsizetype removed = std::min<qsizetype>(random.bounded(3), model.size() - at);
+        // Now and then a removal long enough to reach over the edits of other places.
+        const qsizetype reach = random.bounded(40) == 0 ? 120 : 3;
+        const qsizetype removed = std::min<qsizetype>(random.bounded(reach), model.size() - at);
         const QString added = QString(random.bounded(3), QChar(u'A' + random.bounded(26)));
         model.replace(at, removed, added);
         cache.replace(at, removed, added);
@@ -334,6 +336,12 @@ void SourcePaneTest::cacheFollowsRandomEdits()
                  model.mid(from, std::min<qsizetype>(length, 30)));
         if (step % 500 == 0)
             QCOMPARE(cache.whole(), model);
+        if (step % 97 == 0) {
+            // What a reader on another thread gets: the same text, in runs.
+            QString joined;
+            cache.pieces().forEachRun([&joined](QStringView run) { joined += run; });
+            QCOMPARE(joined, model);
+        }
     }
     QCOMPARE(cache.whole(), model);
 }
