@@ -37,6 +37,13 @@
     </message>
 </context>
 <context>
+    <name>ClipboardTexts</name>
+    <message>
+        <source>You have not selected any text.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DocumentTexts</name>
     <message>
         <source>Changes made to the file you are currently working on will be lost. Do you wish to save this file before creating another?</source>
@@ -125,10 +132,6 @@
 </context>
 <context>
     <name>HistoryTexts</name>
-    <message>
-        <source>You have not selected any text.</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>Add Text</source>
         <translation type="unfinished"></translation>

@@ -9,10 +9,10 @@
 #include "app/PageDrops.h"
 #include "app/StartupSettings.h"
 #include "app/WindowTexts.h"
+#include "clipboard/ClipboardCommands.h"
 #include "document/DiskWatcher.h"
 #include "document/DocumentTexts.h"
 #include "document/RecoveryKeeper.h"
-#include "history/EditMenu.h"
 #include "history/EditRecorder.h"
 #include "history/HistoryControls.h"
 #include "platform/ComboDropWidth.h"
@@ -120,9 +120,8 @@ void frmMain::createCommands()
     connect(clear_html, &QPushButton::clicked, m_document, &DocumentCommands::clear_html_Click);
     connect(Insert_HTML, &QPushButton::clicked, m_document, &DocumentCommands::Insert_HTML_Click);
 
-    m_editCommands = new EditMenu(*m_txtWrite, m_platform.clipboard, m_platform.messages, this);
-    connect(m_editCommands, &EditMenu::findNextRequested, &m_findReplaceDlg,
-            &FindReplaceDlg::NoShow);
+    m_clipboardCommands =
+        new ClipboardCommands(*m_txtWrite, m_platform.clipboard, m_platform.messages, this);
     m_fontColour = new FontColourCommands(CmDialog, m_platform.dialogs, *m_txtWriteWidget, this);
     m_sysInfo =
         std::make_unique<SysInfo>(m_platform.registry, m_platform.launcher, m_platform.messages);
@@ -169,7 +168,7 @@ void frmMain::createCommands()
 
     m_drops = new PageDrops(
         *this, *m_txtWriteWidget, [this](const QString &path) { m_document->OpenPath(path, true); },
-        [this](const QString &text) { m_editCommands->PasteText(text); }, this);
+        [this](const QString &text) { m_clipboardCommands->PasteText(text); }, this);
 }
 
 frmMain::~frmMain()
@@ -296,16 +295,19 @@ void frmMain::createActions()
                      [this] { m_history.Undo(*m_txtWrite); });
     a.redo = command(WindowTexts::tr("R&edo"), ctrl(Qt::Key_Y), this,
                      [this] { m_history.Redo(*m_txtWrite); });
-    a.cut = command(WindowTexts::tr("C&ut"), ctrl(Qt::Key_X), m_editCommands, &EditMenu::Cut);
-    a.copy = command(WindowTexts::tr("C&opy"), ctrl(Qt::Key_C), m_editCommands, &EditMenu::Copy);
-    a.paste = command(WindowTexts::tr("P&aste"), ctrl(Qt::Key_V), m_editCommands, &EditMenu::Paste);
+    a.cut = command(WindowTexts::tr("C&ut"), ctrl(Qt::Key_X), m_clipboardCommands,
+                    &ClipboardCommands::Cut);
+    a.copy = command(WindowTexts::tr("C&opy"), ctrl(Qt::Key_C), m_clipboardCommands,
+                     &ClipboardCommands::Copy);
+    a.paste = command(WindowTexts::tr("P&aste"), ctrl(Qt::Key_V), m_clipboardCommands,
+                      &ClipboardCommands::Paste);
     a.find = command(WindowTexts::tr("Find"), ctrl(Qt::Key_F), &m_findDlg, &FindDlg::show);
-    a.findNext = command(WindowTexts::tr("Find Next"), QKeySequence(Qt::Key_F3), m_editCommands,
-                         &EditMenu::FindNext);
+    a.findNext = command(WindowTexts::tr("Find Next"), QKeySequence(Qt::Key_F3), &m_findReplaceDlg,
+                         &FindReplaceDlg::FindNext);
     a.replace = command(WindowTexts::tr("Replace"), ctrl(Qt::Key_H), &m_findReplaceDlg,
                         &FindReplaceDlg::show);
-    a.selectAll = command(WindowTexts::tr("Select All"), ctrl(Qt::Key_A), m_editCommands,
-                          &EditMenu::SelectAll);
+    a.selectAll = command(WindowTexts::tr("Select All"), ctrl(Qt::Key_A), m_clipboardCommands,
+                          &ClipboardCommands::SelectAll);
     // The pane's other editing keys (Shift+Insert and the like) run the same commands.
     for (const auto &[item, key] :
          {std::pair{a.cut, QKeySequence::Cut}, std::pair{a.copy, QKeySequence::Copy},

@@ -15,7 +15,7 @@
 #include <memory>
 
 class DiskWatcher;
-class EditMenu;
+class ClipboardCommands;
 class RecoveryKeeper;
 class EditRecorder;
 class FontColourCommands;
@@ -113,7 +113,7 @@ private:
     EditHistory m_history;
     FindDlg m_findDlg;
     FindReplaceDlg m_findReplaceDlg;
-    EditMenu *m_editCommands = nullptr;
+    ClipboardCommands *m_clipboardCommands = nullptr;
     DocumentCommands *m_document = nullptr;
     HistoryControls *m_historyControls = nullptr;
     FontColourCommands *m_fontColour = nullptr;

@@ -51,6 +51,12 @@ void SearchDialog::NoShow()
     report(outcome);
 }
 
+void SearchDialog::FindNext()
+{
+    if (OwnerTxtBox && !OwnerTxtBox->text().isEmpty())
+        NoShow();
+}
+
 void SearchDialog::unload()
 {
     if (m_window)

@@ -28,6 +28,8 @@ public:
     // Shows the window modeless, or brings the open one forward.
     void show();
     void NoShow();
+    // Edit > Find Next: searches on without showing, when there is any text to search.
+    void FindNext();
     bool isOpen() const { return !m_window.isNull(); }
     SearchWindow *window() const { return m_window; }
     // Closes the window; the state stays.

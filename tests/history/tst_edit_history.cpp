@@ -2,8 +2,8 @@
 #include "FakeClipboard.h"
 #include "FakeMessageBoxes.h"
 #include "Records.h"
+#include "clipboard/ClipboardCommands.h"
 #include "history/EditHistory.h"
-#include "history/EditMenu.h"
 #include "history/EditRecorder.h"
 #include "preview/LivePreview.h"
 #include "preview/PreviewFile.h"
@@ -110,7 +110,8 @@ void EditHistoryTest::undoAndRedoOfOneRecord()
     QList<bool> frozen;
     QObject::connect(&history, &EditHistory::replacing, [&](bool on) { frozen << on; });
     QSignalSpy moved(&history, &EditHistory::recordMoved);
-    const auto r = record(QStringLiteral("there"), QStringLiteral("world"), 6, EditKind::ReplaceText);
+    const auto r =
+        record(QStringLiteral("there"), QStringLiteral("world"), 6, EditKind::ReplaceText);
     history.PushUndo(r);
     history.Undo(pane);
     QCOMPARE(pane.text(), QStringLiteral("Hello world"));
@@ -248,7 +249,7 @@ void EditHistoryTest::commandsRecordTheirKind()
     Recorded r(QStringLiteral("one two"));
     FakeClipboard clipboard;
     FakeMessageBoxes messages;
-    EditMenu menu(r.pane, clipboard, messages);
+    ClipboardCommands menu(r.pane, clipboard, messages);
     r.pane.setSelStart(0);
     r.pane.setSelLength(4);
     menu.Cut();
@@ -287,7 +288,7 @@ void EditHistoryTest::randomEditsUndoAndRedoExactly()
         r.history.setUndoLimit(100000);
         FakeClipboard clipboard;
         FakeMessageBoxes messages;
-        EditMenu menu(r.pane, clipboard, messages);
+        ClipboardCommands menu(r.pane, clipboard, messages);
         const QString first = r.pane.text();
         for (int step = 0; step < 60; ++step) {
             const int len = int(r.pane.text().size());

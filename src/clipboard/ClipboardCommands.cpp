@@ -1,8 +1,9 @@
-#include "history/EditMenu.h"
+#include "clipboard/ClipboardCommands.h"
 
-#include "history/HistoryTexts.h"
+#include "clipboard/ClipboardTexts.h"
 #include "platform/Clipboard.h"
 #include "platform/MessageBoxes.h"
+#include "text/AppTexts.h"
 #include "text/SourcePane.h"
 
 namespace {
@@ -31,19 +32,19 @@ QString withCrLf(const QString &text)
 
 } // namespace
 
-EditMenu::EditMenu(SourcePane &txtWrite, Clipboard &clipboard, MessageBoxes &messages,
-                   QObject *parent)
+ClipboardCommands::ClipboardCommands(SourcePane &txtWrite, Clipboard &clipboard,
+                                     MessageBoxes &messages, QObject *parent)
     : QObject(parent), m_txtWrite(txtWrite), m_clipboard(clipboard), m_messages(messages)
 {
 }
 
-void EditMenu::notSelected()
+void ClipboardCommands::notSelected()
 {
-    m_messages.show(HistoryTexts::notSelected(), AppTexts::appTitle(), MessageBoxes::Buttons::Ok,
+    m_messages.show(ClipboardTexts::notSelected(), AppTexts::appTitle(), MessageBoxes::Buttons::Ok,
                     MessageBoxes::Icon::Information);
 }
 
-void EditMenu::Cut()
+void ClipboardCommands::Cut()
 {
     m_clipboard.clear();
     if (m_txtWrite.selLength() == 0) {
@@ -55,7 +56,7 @@ void EditMenu::Cut()
     m_txtWrite.setSelText(QString());
 }
 
-void EditMenu::Copy()
+void ClipboardCommands::Copy()
 {
     m_clipboard.clear();
     if (m_txtWrite.selLength() != 0)
@@ -64,24 +65,18 @@ void EditMenu::Copy()
         notSelected();
 }
 
-void EditMenu::Paste()
+void ClipboardCommands::Paste()
 {
     PasteText(m_clipboard.text());
 }
 
-void EditMenu::PasteText(const QString &text)
+void ClipboardCommands::PasteText(const QString &text)
 {
     m_txtWrite.markNextEdit(EditKind::PasteText);
     m_txtWrite.setSelText(withCrLf(text));
 }
 
-void EditMenu::FindNext()
-{
-    if (!m_txtWrite.text().isEmpty())
-        emit findNextRequested();
-}
-
-void EditMenu::SelectAll()
+void ClipboardCommands::SelectAll()
 {
     m_txtWrite.setSelStart(0);
     m_txtWrite.setSelLength(m_txtWrite.text().size());

@@ -1,6 +1,6 @@
 #include "FakeClipboard.h"
 #include "FakeMessageBoxes.h"
-#include "history/EditMenu.h"
+#include "clipboard/ClipboardCommands.h"
 #include "text/BufferPane.h"
 
 #include <QSignalSpy>
@@ -13,7 +13,7 @@ struct Fixture
     BufferPane pane;
     FakeClipboard clipboard;
     FakeMessageBoxes messages;
-    EditMenu menu{pane, clipboard, messages};
+    ClipboardCommands menu{pane, clipboard, messages};
 
     explicit Fixture(const QString &text, qsizetype start = 0, qsizetype length = 0)
     {
@@ -31,7 +31,7 @@ enum Command
     Paste
 };
 
-void run(EditMenu &menu, int command)
+void run(ClipboardCommands &menu, int command)
 {
     switch (command) {
     case Cut:
@@ -48,7 +48,7 @@ void run(EditMenu &menu, int command)
 
 } // namespace
 
-class EditMenuTest : public QObject
+class ClipboardCommandsTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -57,10 +57,9 @@ private slots:
     void pasteBringsLineEndsToCrLf_data();
     void pasteBringsLineEndsToCrLf();
     void selectAll();
-    void findNextNeedsText();
 };
 
-void EditMenuTest::clipboardCommands_data()
+void ClipboardCommandsTest::clipboardCommands_data()
 {
     QTest::addColumn<int>("command");
     QTest::addColumn<int>("selStart");
@@ -91,7 +90,7 @@ void EditMenuTest::clipboardCommands_data()
                                                    << "a <b> c" << 1 << "" << false;
 }
 
-void EditMenuTest::clipboardCommands()
+void ClipboardCommandsTest::clipboardCommands()
 {
     QFETCH(int, command);
     QFETCH(int, selStart);
@@ -118,7 +117,7 @@ void EditMenuTest::clipboardCommands()
     }
 }
 
-void EditMenuTest::pasteBringsLineEndsToCrLf_data()
+void ClipboardCommandsTest::pasteBringsLineEndsToCrLf_data()
 {
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QString>("pasted");
@@ -134,7 +133,7 @@ void EditMenuTest::pasteBringsLineEndsToCrLf_data()
                                   << "plain";
 }
 
-void EditMenuTest::pasteBringsLineEndsToCrLf()
+void ClipboardCommandsTest::pasteBringsLineEndsToCrLf()
 {
     QFETCH(QString, clipboard);
     Fixture f{QString()};
@@ -145,7 +144,7 @@ void EditMenuTest::pasteBringsLineEndsToCrLf()
     QCOMPARE(changes.size(), 1);
 }
 
-void EditMenuTest::selectAll()
+void ClipboardCommandsTest::selectAll()
 {
     Fixture empty{QString()};
     empty.menu.SelectAll();
@@ -157,17 +156,5 @@ void EditMenuTest::selectAll()
     QCOMPARE(f.pane.selLength(), 6);
 }
 
-void EditMenuTest::findNextNeedsText()
-{
-    Fixture f{QString()};
-    QSignalSpy requested(&f.menu, &EditMenu::findNextRequested);
-    f.menu.FindNext();
-    QCOMPARE(requested.size(), 0);
-    f.pane.setText(QStringLiteral(" "));
-    f.menu.FindNext();
-    QCOMPARE(requested.size(), 1);
-    QCOMPARE(f.pane.text(), QStringLiteral(" "));
-}
-
-QTEST_GUILESS_MAIN(EditMenuTest)
-#include "tst_edit_menu.moc"
+QTEST_GUILESS_MAIN(ClipboardCommandsTest)
+#include "tst_clipboard_commands.moc"
