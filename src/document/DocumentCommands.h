@@ -59,16 +59,6 @@ public:
     // Closing the main window by other means asks as Exit does; true when it may close.
     bool QueryClose();
 
-    using Answer = MessageBoxes::Answer;
-    // Building blocks; inside a command they signal failure by throwing.
-    void WriteTextFile(const QString &path);
-    void AskSavePath(const QString &initDir);
-    void AskOpenPath();
-    void SaveCurrentFile(const QString &initDir);
-    // Asks for a path and writes the page there; on failure the page keeps its name.
-    void SaveToChosenPath(const QString &initDir);
-    Answer PromptToSave(const QString &question, const QString &initDir);
-
 signals:
     void codePageChanged(CodePage codePage);
     // The next change of the text replaces the whole page, and the identity with it; both
@@ -82,6 +72,16 @@ signals:
     void pageFileChanged(const QString &path, const DiskStamp &disk);
 
 private:
+    using Answer = MessageBoxes::Answer;
+    // Building blocks of the commands; they signal failure by throwing.
+    void WriteTextFile(const QString &path);
+    void AskSavePath(const QString &initDir);
+    void AskOpenPath();
+    void SaveCurrentFile(const QString &initDir);
+    // Asks for a path and writes the page there; on failure the page keeps its name.
+    void SaveToChosenPath(const QString &initDir);
+    Answer PromptToSave(const QString &question, const QString &initDir);
+
     // Runs a command, ending it quietly on failure; false when it failed.
     bool command(const std::function<void()> &body);
     // Replaces the whole page as one "Replace Text" that also carries the identity the page
