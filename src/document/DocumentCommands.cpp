@@ -9,7 +9,9 @@
 #include "text/SourcePane.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QThread>
 
 namespace {
 
@@ -68,6 +70,8 @@ void DocumentCommands::announceFile()
 
 bool DocumentCommands::command(const std::function<void()> &body)
 {
+    if (m_reading)
+        return false; // a page is being read: the window takes no other command meanwhile
     bool ok = true;
     try {
         body();
@@ -272,16 +276,19 @@ void DocumentCommands::openChosen(const std::function<void()> &choosePath)
 {
     const PageIdentity before = identity();
     choosePath();
+    const QString path = m_cd.FileName;
+    const QString title = m_cd.FileTitle;
+    // The document stays the one it was until the page is in: while a large file is read,
+    // what reads the page meanwhile (its recovery copy, the preview) finds it as it was, and
+    // if it cannot be read a later Save must not write this page over that file.
+    m_cd.FileName = before.fileName;
+    m_cd.FileTitle = before.fileTitle;
     QString error;
-    const auto loaded = PageFile::ReadTextFile(m_cd.FileName, &error);
-    if (!loaded) {
-        // The document stays the one it was: a later Save must not write this page
-        // over the file that could not be read.
-        const QString file = displayPath(m_cd.FileName);
-        m_cd.FileName = before.fileName;
-        m_cd.FileTitle = before.fileTitle;
-        throw CommandFailed{DocumentTexts::couldNotOpen(file, asReason(error))};
-    }
+    const auto loaded = readPage(path, &error);
+    if (!loaded)
+        throw CommandFailed{DocumentTexts::couldNotOpen(displayPath(path), asReason(error))};
+    m_cd.FileName = path;
+    m_cd.FileTitle = title;
     // The code page first, so the refresh that the new text starts writes in it.
     m_disk = loaded->disk;
     setCodePage(loaded->codePage);
@@ -371,5 +378,26 @@ void DocumentCommands::Exit()
 
 bool DocumentCommands::QueryClose()
 {
-    return askBeforeEnding();
+    return !m_reading && askBeforeEnding();
+}
+
+std::optional<PageFile::Loaded> DocumentCommands::readPage(const QString &path, QString *error)
+{
+    if (QFileInfo(path).size() < kReadApart)
+        return PageFile::ReadTextFile(path, error);
+    // The window goes on drawing itself and answering the desktop; the user's keys and
+    // clicks wait for the page.
+    std::optional<PageFile::Loaded> loaded;
+    QString readError;
+    std::unique_ptr<QThread> reader(
+        QThread::create([&] { loaded = PageFile::ReadTextFile(path, &readError); }));
+    QEventLoop wait;
+    connect(reader.get(), &QThread::finished, &wait, &QEventLoop::quit);
+    m_reading = true;
+    reader->start();
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    reader->wait();
+    m_reading = false;
+    *error = readError;
+    return loaded;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/CodePage.h"
+#include "document/PageFile.h"
 #include "document/PageIdentity.h"
 #include "platform/MessageBoxes.h"
 
@@ -9,6 +10,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class CommonDialogs;
 class Printer;
@@ -96,6 +98,10 @@ private:
     void announceFile();
     // Before the page's own file is written over: asks when another program changed it.
     void confirmOverwrite();
+    // Reads a page file as Open does. One of kReadApart bytes or more is read on another
+    // thread, while the window goes on without the user's input.
+    std::optional<PageFile::Loaded> readPage(const QString &path, QString *error);
+    static constexpr qint64 kReadApart = qint64(8) << 20;
 
     SourcePane &m_txtWrite;
     CommonDialog &m_cd;
@@ -105,4 +111,5 @@ private:
     CodePage m_codePage = CodePage::Utf8;
     DiskStamp m_disk; // what the page's file held when last read or written
     bool m_unsaved = false;
+    bool m_reading = false; // a page file is being read on another thread
 };

@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -64,10 +65,21 @@ double openAndType(frmMain &window, TestPlatform &fakes, const QString &path, in
     PlainTextPane &pane = window.txtWrite();
     pane.setText(QString()); // so Open asks nothing
     fakes.dialogs.paths = {path};
+    // The Open: the longest time between two turns of the event loop while it runs (a
+    // large file is read on another thread, while the window goes on).
     QElapsedTimer timer;
+    double longest = 0;
+    QTimer beat;
+    beat.setInterval(0);
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        longest = std::max(longest, timer.nsecsElapsed() / 1e6);
+        timer.restart();
+    });
+    beat.start();
     timer.start();
     window.document().Open();
-    double longest = timer.nsecsElapsed() / 1e6;
+    longest = std::max(longest, timer.nsecsElapsed() / 1e6);
+    beat.stop();
     do {
         timer.restart();
         QCoreApplication::processEvents();

@@ -53,6 +53,7 @@ private slots:
     void printToAFullDiskFails();
     void printToAFullDiskFailsInNamespace();
     void undoOfOpenRestoresTheFile();
+    void aLargePageIsReadWhileTheWindowGoesOn();
 };
 
 void DocumentWindowTest::closeBoxAsksAsExitDoes_data()
@@ -333,6 +334,35 @@ void DocumentWindowTest::undoOfOpenRestoresTheFile()
     QCOMPARE(w.main.document().codePage(), CodePage::Windows1252);
     w.main.actions().save->trigger();
     QCOMPARE(w.messages.texts().last(), QStringLiteral("Your file has been saved as report.html"));
+}
+
+void DocumentWindowTest::aLargePageIsReadWhileTheWindowGoesOn()
+{
+    Window w;
+    const QByteArray line = "<p class=\"row\">a line of the page</p>\r\n";
+    const QString large = w.writeFile(QStringLiteral("large.html"), line.repeated(400'000));
+    const QString before = w.main.txtWrite().text();
+    // While the file is read, the window's events go on, and the page is still the one it
+    // was, with its own name: what reads it meanwhile finds the two together.
+    int turns = 0;
+    bool asItWas = true;
+    QTimer tick;
+    tick.setInterval(1);
+    connect(&tick, &QTimer::timeout, [&] {
+        ++turns;
+        asItWas =
+            asItWas && w.main.CmDialog.FileName.isEmpty() && w.main.txtWrite().text() == before;
+    });
+    tick.start();
+    w.messages.answers = {Answer::No};
+    w.dialogs.paths = {large};
+    w.main.actions().open->trigger();
+    tick.stop();
+    QVERIFY(turns > 0);
+    QVERIFY(asItWas);
+    QCOMPARE(w.main.CmDialog.FileName, large);
+    QCOMPARE(w.main.txtWrite().length(), line.size() * 400'000);
+    QVERIFY(w.main.txtWrite().text().startsWith(QString::fromLatin1(line)));
 }
 
 QTEST_MAIN(DocumentWindowTest)
