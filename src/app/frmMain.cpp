@@ -390,7 +390,10 @@ void frmMain::Form_Load()
 
 void frmMain::openAtStart(const QString &page)
 {
-    if (m_document->OpenPath(page, false))
+    // The window has only just been shown: the page is read in one step, before the
+    // preview's first start. Read on another thread at this point, with the window's events
+    // going on, the pane's keys measured slower for the rest of the run.
+    if (m_document->OpenPath(page, false, DocumentCommands::Reading::AtOnce))
         m_preview->RefreshPreview();
 }
 

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <utility>
+
 namespace {
 
 // Ends the running command; caught at its boundary, which shows the message when there
@@ -70,7 +72,7 @@ void DocumentCommands::announceFile()
 
 bool DocumentCommands::command(const std::function<void()> &body)
 {
-    if (m_reading)
+    if (m_readingApart)
         return false; // a page is being read: the window takes no other command meanwhile
     bool ok = true;
     try {
@@ -254,9 +256,10 @@ void DocumentCommands::Open()
     });
 }
 
-bool DocumentCommands::OpenPath(const QString &path, bool askFirst)
+bool DocumentCommands::OpenPath(const QString &path, bool askFirst, Reading reading)
 {
     bool opened = false;
+    const Reading usual = std::exchange(m_reading, reading);
     command([&] {
         if (askFirst && !m_txtWrite.text().isEmpty() &&
             PromptToSave(DocumentTexts::openFileQuestion(), DocumentTexts::myDocumentsSlash()) ==
@@ -269,6 +272,7 @@ bool DocumentCommands::OpenPath(const QString &path, bool askFirst)
         });
         opened = true;
     });
+    m_reading = usual;
     return opened;
 }
 
@@ -378,12 +382,12 @@ void DocumentCommands::Exit()
 
 bool DocumentCommands::QueryClose()
 {
-    return !m_reading && askBeforeEnding();
+    return !m_readingApart && askBeforeEnding();
 }
 
 std::optional<PageFile::Loaded> DocumentCommands::readPage(const QString &path, QString *error)
 {
-    if (QFileInfo(path).size() < kReadApart)
+    if (m_reading == Reading::AtOnce || QFileInfo(path).size() < kReadApart)
         return PageFile::ReadTextFile(path, error);
     // The window goes on drawing itself and answering the desktop; the user's keys and
     // clicks wait for the page.
@@ -393,11 +397,11 @@ std::optional<PageFile::Loaded> DocumentCommands::readPage(const QString &path, 
         QThread::create([&] { loaded = PageFile::ReadTextFile(path, &readError); }));
     QEventLoop wait;
     connect(reader.get(), &QThread::finished, &wait, &QEventLoop::quit);
-    m_reading = true;
+    m_readingApart = true;
     reader->start();
     wait.exec(QEventLoop::ExcludeUserInputEvents);
     reader->wait();
-    m_reading = false;
+    m_readingApart = false;
     *error = readError;
     return loaded;
 }

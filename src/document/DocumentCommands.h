@@ -40,10 +40,17 @@ public:
     void Insert_HTML_Click() { New(); }
     void clear_html_Click();
     void Open();
+    // How a large page file is read: apart, on another thread while the window goes on, or
+    // at once, in one step.
+    enum class Reading
+    {
+        Apart,
+        AtOnce,
+    };
     // Opens the page at path as Open does, without the Open dialog: for a page handed to
     // the program (the command line, a drop). With askFirst, "Save your file?" comes first
     // where Open would ask it. False when nothing was opened.
-    bool OpenPath(const QString &path, bool askFirst);
+    bool OpenPath(const QString &path, bool askFirst, Reading reading = Reading::Apart);
     void Save();
     void SaveAs();
     void Print();
@@ -111,5 +118,6 @@ private:
     CodePage m_codePage = CodePage::Utf8;
     DiskStamp m_disk; // what the page's file held when last read or written
     bool m_unsaved = false;
-    bool m_reading = false; // a page file is being read on another thread
+    Reading m_reading = Reading::Apart;
+    bool m_readingApart = false; // a page file is being read on another thread
 };
