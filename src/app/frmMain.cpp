@@ -376,7 +376,7 @@ void frmMain::Form_Load()
     m_findDlg.Owner = this;
     m_findDlg.OwnerTxtBox = m_txtWrite;
     centreOnScreen();
-    m_preview->bAutoUpdate = false;
+    m_preview->auto_update_off_Click();
     m_preview->RefreshPreview();
     // The view has its first page before the window shows: a view that starts its first
     // load in a window already on screen makes the window system window be made anew.

@@ -24,7 +24,6 @@ public:
                 QObject *parent = nullptr);
     ~LivePreview() override;
 
-    bool bAutoUpdate = false;
     // The page's own file at the time of a refresh (empty for a page without one): its
     // path is where the page is shown at, so its relative references load from its folder.
     std::function<QString()> pageFile;
@@ -33,6 +32,8 @@ public:
     // The "On" and "Off" option buttons: neither refreshes.
     void auto_update_on_Click() { bAutoUpdate = true; }
     void auto_update_off_Click();
+    // True while Auto Update is on: every change refreshes the preview.
+    bool autoUpdate() const { return bAutoUpdate; }
     void update_Click() { RefreshPreview(); }
 
     // How the text becomes the file's bytes, and the encoding label the view assumes.
@@ -57,6 +58,7 @@ private:
     SourcePane &m_txtWrite;
     PreviewFile &m_file;
     BrowserView &m_view;
+    bool bAutoUpdate = false;
     PreviewWriter *m_writer;
     bool m_writerInStep = false; // the writer keeps its own copy of the text
     Encoder m_encode;

@@ -89,7 +89,7 @@ void FrmMainTest::startUpState()
     QCOMPARE(m.txtWrite().text().size(), 646);
     QVERIFY(m.auto_update_off->isChecked());
     QVERIFY(!m.auto_update_on->isChecked());
-    QVERIFY(!m.preview().bAutoUpdate);
+    QVERIFY(!m.preview().autoUpdate());
     QCOMPARE(w.previewBytes(), initialPage().toUtf8());
     QCOMPARE(w.preview->calls.navigations, QStringList{m.previewFile().path()});
     QCOMPARE(QDir::currentPath(), QDir::homePath());

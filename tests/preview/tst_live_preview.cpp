@@ -117,9 +117,9 @@ void LivePreviewTest::switchingOnOrOffRefreshesNothing()
 {
     Fixture f;
     f.preview.auto_update_on_Click();
-    QVERIFY(f.preview.bAutoUpdate);
+    QVERIFY(f.preview.autoUpdate());
     f.preview.auto_update_off_Click();
-    QVERIFY(!f.preview.bAutoUpdate);
+    QVERIFY(!f.preview.autoUpdate());
     QVERIFY(f.view.calls.navigations.isEmpty());
     QVERIFY(!QFile::exists(f.file.path()));
 }
@@ -288,9 +288,9 @@ void LivePreviewTest::everyRefreshWritesTheTextOfItsTime()
         if (added.isEmpty() && f.pane.selLength() == 0)
             continue;
         f.pane.setSelText(added);
-        if (f.preview.bAutoUpdate)
+        if (f.preview.autoUpdate())
             ++refreshes;
-        if (step % 50 == 0 && f.preview.bAutoUpdate)
+        if (step % 50 == 0 && f.preview.autoUpdate())
             QCOMPARE(f.onDisk(), f.pane.text().toUtf8());
     }
     f.pane.setText(QStringLiteral("short")); // a whole new text, shorter than the file
