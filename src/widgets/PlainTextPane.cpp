@@ -138,27 +138,9 @@ void appendPieces(QStringView run, qsizetype &column, QString &out, std::vector<
     bool cutting = false;
     for (qsizetype i = 0; i < n; ++i) {
         if (i == 0 || run[i - 1] == u'\n') {
+            // Only a line too long for one block is cut.
             const qsizetype end = run.indexOf(u'\n', i);
             cutting = column + (end < 0 ? n : end) - i > kLongLine;
-            if (!cutting) {
-                // The whole line at once, as the widget takes it.
-                const qsizetype to = end < 0 ? n : end + 1;
-                for (qsizetype j = i; j < to; ++j) {
-                    const QChar c = run[j];
-                    if (c == u'\n') {
-                        states.push_back(j > 0 && run[j - 1] == u'\r' ? AfterCrLf : AfterLoneLf);
-                        column = 0;
-                    } else if (c == u'\r' && j + 1 < n && run[j + 1] == u'\n') {
-                        out += c;
-                        continue;
-                    } else {
-                        ++column;
-                    }
-                    out += c == u'\r' ? kCrMark : c;
-                }
-                i = to - 1;
-                continue;
-            }
         }
         const QChar c = run[i];
         if (c == u'\n') {
