@@ -248,6 +248,10 @@ void SourcePaneTest::everyCharacterSurvivesEditing_data()
         QTest::addRow("%s", c.name) << QStringLiteral("a%1b\nc\r\n%1%1\n%1").arg(ch);
     }
     QTest::newRow("all of them") << QStringLiteral("\u2029\u2028\uFDD0\r\n\uFDD1\u240D\n\r\uFFFD");
+    // The same inside a line long enough to be shown in pieces, with NUL and lone CRs.
+    QTest::newRow("in a long line")
+        << QStringLiteral("<p>\u2029\u2028\uFDD0 \r\uFDD1\u240D\0\r\uFFFD</p>").repeated(1000) +
+               QStringLiteral("\r\nend\n");
 }
 
 void SourcePaneTest::everyCharacterSurvivesEditing()
@@ -259,6 +263,7 @@ void SourcePaneTest::everyCharacterSurvivesEditing()
     pane.setText(text);
     QCOMPARE(pane.text(), text);
     QCOMPARE(pane.length(), text.size());
+    QCOMPARE(pane.showsLongLines(), text.indexOf(u'\n') > PlainTextPane::kLongLine);
     // Keys typed beside the characters, a selection across them and a replacement that
     // puts them back: the text must follow exactly.
     pane.setSelStart(2);
