@@ -243,6 +243,9 @@ void EndToEndTest::aboutBoxOutlivesTheMainWindow()
     const std::optional<XWindow> about = d.waitForWindow(QStringLiteral("^About Larkspire$"));
     QVERIFY(about);
     QVERIFY(d.waitForFocus(*about));
+    // The display gave the About box the focus; the program may not have heard so yet on a
+    // busy machine, and a box it shows meanwhile can lose the focus to the late news.
+    QTest::qWait(500);
 
     QVERIFY(d.requestClose(main));
     // Closing may first ask "Save your file?": No.
