@@ -11,8 +11,10 @@
 #include "app/WindowTexts.h"
 #include "clipboard/ClipboardCommands.h"
 #include "document/DiskWatcher.h"
+#include "document/DocumentCommands.h"
 #include "document/DocumentTexts.h"
 #include "document/RecoveryKeeper.h"
+#include "history/EditHistory.h"
 #include "history/EditRecorder.h"
 #include "history/HistoryControls.h"
 #include "platform/ComboDropWidth.h"
@@ -23,6 +25,7 @@
 #include "platform/Twips.h"
 #include "preview/LivePreview.h"
 #include "text/AppTexts.h"
+#include "text/Page.h"
 #include "widgets/PlainTextPane.h"
 
 #include <QAction>
@@ -70,8 +73,17 @@ QFont frmMain::interfaceFont()
 
 frmMain::frmMain(Platform &platform, const QString &previewFolder, QWidget *parent)
     : QMainWindow(parent), m_platform(platform), m_previewFile(previewFolder),
+      m_page(new Page(this)), m_history(new EditHistory(*m_page, this)),
       m_findDlg(platform.messages), m_findReplaceDlg(platform.messages)
 {
+    m_page->setObjectName(QStringLiteral("page"));
+    m_history->setObjectName(QStringLiteral("history"));
+    // The dialogs' state lives as long as the window; as its children they can be found.
+    for (SearchDialog *dialog :
+         std::initializer_list<SearchDialog *>{&m_findDlg, &m_findReplaceDlg})
+        dialog->setParent(this);
+    m_findDlg.setObjectName(QStringLiteral("FindDlg"));
+    m_findReplaceDlg.setObjectName(QStringLiteral("FindReplaceDlg"));
     if (const QScreen *s = screen())
         m_dpi = s->logicalDotsPerInch();
     setWindowTitle(AppTexts::appTitle());
@@ -93,9 +105,8 @@ frmMain::frmMain(Platform &platform, const QString &previewFolder, QWidget *pare
 
 void frmMain::createCommands()
 {
-    m_preview = new LivePreview(*m_txtWrite, m_previewFile, *m_webBrowser, this);
-    connect(m_preview, &LivePreview::refreshed, &m_history, &EditHistory::previewRefreshed);
-    m_preview->pageFile = [this] { return CmDialog.FileName; };
+    m_preview = new LivePreview(*m_txtWrite, *m_page, m_previewFile, *m_webBrowser, this);
+    connect(m_preview, &LivePreview::refreshed, m_history, &EditHistory::previewRefreshed);
     connect(m_webBrowser, &PreviewWidget::externalLinkClicked, this, [this](const QUrl &url) {
         m_platform.launcher.openUrl(url, [window = QPointer<frmMain>(this), url](bool opened) {
             if (!opened && window)
@@ -104,46 +115,39 @@ void frmMain::createCommands()
                     MessageBoxes::Buttons::Ok, MessageBoxes::Icon::Warning);
         });
     });
-    connect(update, &QPushButton::clicked, m_preview, &LivePreview::update_Click);
-    connect(auto_update_on, &QRadioButton::clicked, m_preview, &LivePreview::auto_update_on_Click);
-    connect(auto_update_off, &QRadioButton::clicked, m_preview,
+    connect(m_update, &QPushButton::clicked, m_preview, &LivePreview::update_Click);
+    connect(m_autoUpdateOn, &QRadioButton::clicked, m_preview, &LivePreview::auto_update_on_Click);
+    connect(m_autoUpdateOff, &QRadioButton::clicked, m_preview,
             &LivePreview::auto_update_off_Click);
 
-    m_document = new DocumentCommands(*m_txtWrite, CmDialog, m_platform.dialogs,
+    m_document = new DocumentCommands(*m_txtWrite, *m_page, m_cmDialog, m_platform.dialogs,
                                       m_platform.messages, m_platform.printer, this);
-    connect(m_document, &DocumentCommands::codePageChanged, this, [this](CodePage codePage) {
-        m_preview->setEncoding(
-            [codePage](const QString &text) { return CodePages::encode(text, codePage); },
-            CodePages::label(codePage));
-    });
     connect(m_document, &DocumentCommands::exitRequested, this, &frmMain::endProgram);
-    connect(clear_html, &QPushButton::clicked, m_document, &DocumentCommands::clear_html_Click);
-    connect(Insert_HTML, &QPushButton::clicked, m_document, &DocumentCommands::Insert_HTML_Click);
+    connect(m_clearHtml, &QPushButton::clicked, m_document, &DocumentCommands::clear_html_Click);
+    connect(m_insertHtml, &QPushButton::clicked, m_document, &DocumentCommands::Insert_HTML_Click);
 
     m_clipboardCommands =
         new ClipboardCommands(*m_txtWrite, m_platform.clipboard, m_platform.messages, this);
-    m_fontColour = new FontColourCommands(CmDialog, m_platform.dialogs, *m_txtWriteWidget, this);
+    m_fontColour = new FontColourCommands(m_cmDialog, m_platform.dialogs, *m_txtWriteWidget, this);
     m_sysInfo =
         std::make_unique<SysInfo>(m_platform.registry, m_platform.launcher, m_platform.messages);
 
-    m_recorder = new EditRecorder(*m_txtWrite, m_history, this);
+    m_recorder = new EditRecorder(*m_txtWrite, *m_history, this);
     // Undoing a whole-page command restores which file the page is, with its text.
     connect(m_document, &DocumentCommands::pageReplacing, m_recorder,
             &EditRecorder::setNextIdentity);
-    connect(&m_history, &EditHistory::identityRestoring, m_document,
-            &DocumentCommands::restoreIdentity);
-    m_historyControls =
-        new HistoryControls(m_history, *m_txtWrite, cmdUndo, cmdRedo, cboUndo, cboRedo, this);
-    connect(&m_history, &EditHistory::recordMoved, m_historyControls,
+    m_historyControls = new HistoryControls(*m_history, *m_txtWrite, m_cmdUndo, m_cmdRedo,
+                                            m_cboUndo, m_cboRedo, this);
+    connect(m_history, &EditHistory::recordMoved, m_historyControls,
             &HistoryControls::RefreshHistoryControls);
-    connect(&m_history, &EditHistory::replacing, this,
+    connect(m_history, &EditHistory::replacing, this,
             [this](bool started) { m_txtWriteWidget->setUpdatesEnabled(!started); });
 
     // Nothing lost: a recovery copy while there are unsaved changes, and a word when another
     // program changes the page's file.
     if (m_platform.recovery) {
         m_recovery =
-            new RecoveryKeeper(*m_txtWrite, *m_document, m_platform.messages,
+            new RecoveryKeeper(*m_txtWrite, *m_page, *m_document, m_platform.messages,
                                m_platform.recoveryFolder.isEmpty() ? RecoveryCopies::defaultFolder()
                                                                    : m_platform.recoveryFolder,
                                m_previewFile.lockPath(), this);
@@ -156,8 +160,7 @@ void frmMain::createCommands()
         m_longLines = shown;
         showDiskChange();
     });
-    m_diskWatcher = new DiskWatcher(this);
-    connect(m_document, &DocumentCommands::pageFileChanged, m_diskWatcher, &DiskWatcher::watch);
+    m_diskWatcher = new DiskWatcher(*m_page, this);
     connect(m_diskWatcher, &DiskWatcher::changed, this, [this](DiskStamps::Change change) {
         m_diskChange = int(change);
         showDiskChange();
@@ -187,8 +190,10 @@ void frmMain::buildControls()
     // Controls the window never touches again keep no member: they carry their design names.
     auto *Label1 = new QLabel(WindowTexts::sourceCode(), central);
     Label1->setObjectName(QStringLiteral("Label1"));
-    clear_html = new QPushButton(WindowTexts::clearHtml(), central);
-    Insert_HTML = new QPushButton(WindowTexts::insertHtmlTags(), central);
+    m_clearHtml = new QPushButton(WindowTexts::clearHtml(), central);
+    m_clearHtml->setObjectName(QStringLiteral("clear_html"));
+    m_insertHtml = new QPushButton(WindowTexts::insertHtmlTags(), central);
+    m_insertHtml->setObjectName(QStringLiteral("Insert_HTML"));
     auto *hyperlink = new QLabel(central);
     hyperlink->setObjectName(QStringLiteral("hyperlink"));
     hyperlink->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(AppTexts::productUrl()));
@@ -204,7 +209,8 @@ void frmMain::buildControls()
 
     auto *Label2 = new QLabel(WindowTexts::htmlPreview(), central);
     Label2->setObjectName(QStringLiteral("Label2"));
-    update = new QPushButton(WindowTexts::update(), central);
+    m_update = new QPushButton(WindowTexts::update(), central);
+    m_update->setObjectName(QStringLiteral("update"));
     auto *Text1 = new QLineEdit(WindowTexts::autoUpdate(), central);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setFrame(false);
@@ -215,51 +221,59 @@ void frmMain::buildControls()
         pal.setColor(QPalette::Base, pal.color(QPalette::Button));
         Text1->setPalette(pal);
     }
-    auto_update_on = new QRadioButton(WindowTexts::on(), central);
-    auto_update_off = new QRadioButton(WindowTexts::off(), central);
+    m_autoUpdateOn = new QRadioButton(WindowTexts::on(), central);
+    m_autoUpdateOn->setObjectName(QStringLiteral("auto_update_on"));
+    m_autoUpdateOff = new QRadioButton(WindowTexts::off(), central);
+    m_autoUpdateOff->setObjectName(QStringLiteral("auto_update_off"));
     auto *autoGroup = new QButtonGroup(this);
-    autoGroup->addButton(auto_update_on);
-    autoGroup->addButton(auto_update_off);
-    auto_update_off->setChecked(true);
+    autoGroup->addButton(m_autoUpdateOn);
+    autoGroup->addButton(m_autoUpdateOff);
+    m_autoUpdateOff->setChecked(true);
     m_webBrowser = m_platform.makePreview(central);
     m_webBrowser->setObjectName(QStringLiteral("WebBrowser1"));
 
-    cmdUndo = new QToolButton(central);
-    cmdUndo->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    cmdUndo->setToolTip(WindowTexts::undo());
-    cmdRedo = new QToolButton(central);
-    cmdRedo->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
-    cmdRedo->setToolTip(WindowTexts::redo());
-    cboUndo = new HistoryList(central);
-    cboRedo = new HistoryList(central);
-    for (QComboBox *list : {cboUndo, cboRedo})
+    m_cmdUndo = new QToolButton(central);
+    m_cmdUndo->setObjectName(QStringLiteral("cmdUndo"));
+    m_cmdUndo->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    m_cmdUndo->setToolTip(WindowTexts::undo());
+    m_cmdRedo = new QToolButton(central);
+    m_cmdRedo->setObjectName(QStringLiteral("cmdRedo"));
+    m_cmdRedo->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    m_cmdRedo->setToolTip(WindowTexts::redo());
+    m_cboUndo = new HistoryList(central);
+    m_cboUndo->setObjectName(QStringLiteral("cboUndo"));
+    m_cboRedo = new HistoryList(central);
+    m_cboRedo->setObjectName(QStringLiteral("cboRedo"));
+    for (QComboBox *list : {m_cboUndo, m_cboRedo})
         list->setCursor(Qt::ArrowCursor);
-    txtUndoLimit = new QLineEdit(QStringLiteral("10"), central);
-    for (QWidget *hidden :
-         std::initializer_list<QWidget *>{cmdUndo, cmdRedo, cboUndo, cboRedo, txtUndoLimit})
+    m_txtUndoLimit = new QLineEdit(QStringLiteral("10"), central);
+    m_txtUndoLimit->setObjectName(QStringLiteral("txtUndoLimit"));
+    for (QWidget *hidden : std::initializer_list<QWidget *>{m_cmdUndo, m_cmdRedo, m_cboUndo,
+                                                            m_cboRedo, m_txtUndoLimit})
         hidden->setVisible(false);
 
     place(Label1, 120, 240, 1095, 255);
-    place(clear_html, 3800, 140, 1095, 305);
-    place(Insert_HTML, 5000, 140, 1455, 305);
+    place(m_clearHtml, 3800, 140, 1095, 305);
+    place(m_insertHtml, 5000, 140, 1455, 305);
     place(hyperlink, 7660, 105, 2685, 225);
     place(m_txtWriteWidget, 120, 480, 10335, 3135);
     place(Label2, 120, 3720, 1215, 255);
-    place(update, 4200, 3680, 1350, 255);
+    place(m_update, 4200, 3680, 1350, 255);
     place(Text1, 7700, 3695, 1000, 195);
-    place(auto_update_on, 8800, 3640, 615, 305);
-    place(auto_update_off, 9500, 3640, 615, 305);
+    place(m_autoUpdateOn, 8800, 3640, 615, 305);
+    place(m_autoUpdateOff, 9500, 3640, 615, 305);
     place(m_webBrowser, 120, 3960, 10335, 3375);
-    place(cmdUndo, 4230, 150, 330, 255);
-    place(cmdRedo, 4815, 150, 330, 255);
-    place(cboUndo, 4200, 120, 630, 315);
-    place(cboRedo, 4785, 120, 630, 315);
-    place(txtUndoLimit, 5480, 120, 750, 285);
+    place(m_cmdUndo, 4230, 150, 330, 255);
+    place(m_cmdRedo, 4815, 150, 330, 255);
+    place(m_cboUndo, 4200, 120, 630, 315);
+    place(m_cboRedo, 4785, 120, 630, 315);
+    place(m_txtUndoLimit, 5480, 120, 750, 285);
 
     // Tab order by the design's tab index (labels take no focus).
     const QList<QWidget *> tabOrder = {
-        m_webBrowser, cmdRedo, cboRedo,   cmdUndo,    cboUndo,     txtUndoLimit,   m_txtWriteWidget,
-        update,       Text1,   hyperlink, clear_html, Insert_HTML, auto_update_on, auto_update_off};
+        m_webBrowser,   m_cmdRedo,        m_cboRedo,      m_cmdUndo,      m_cboUndo,
+        m_txtUndoLimit, m_txtWriteWidget, m_update,       Text1,          hyperlink,
+        m_clearHtml,    m_insertHtml,     m_autoUpdateOn, m_autoUpdateOff};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     m_webBrowser->setFocus(Qt::OtherFocusReason);
@@ -292,9 +306,9 @@ void frmMain::createActions()
     a.exit = command(WindowTexts::tr("E&xit"), {}, m_document, &DocumentCommands::Exit);
 
     a.undo = command(WindowTexts::tr("U&ndo"), ctrl(Qt::Key_Z), this,
-                     [this] { m_history.Undo(*m_txtWrite); });
+                     [this] { m_history->Undo(*m_txtWrite); });
     a.redo = command(WindowTexts::tr("R&edo"), ctrl(Qt::Key_Y), this,
-                     [this] { m_history.Redo(*m_txtWrite); });
+                     [this] { m_history->Redo(*m_txtWrite); });
     a.cut = command(WindowTexts::tr("C&ut"), ctrl(Qt::Key_X), m_clipboardCommands,
                     &ClipboardCommands::Cut);
     a.copy = command(WindowTexts::tr("C&opy"), ctrl(Qt::Key_C), m_clipboardCommands,
@@ -327,6 +341,30 @@ void frmMain::createActions()
                            &FontColourCommands::chooseBackground);
 
     a.about = command(WindowTexts::tr("&About"), {}, this, &frmMain::showAbout);
+
+    const std::pair<QAction *, const char *> names[] = {
+        {a.newPage, "newPage"},
+        {a.open, "open"},
+        {a.save, "save"},
+        {a.saveAs, "saveAs"},
+        {a.print, "print"},
+        {a.exit, "exit"},
+        {a.undo, "undo"},
+        {a.redo, "redo"},
+        {a.cut, "cut"},
+        {a.copy, "copy"},
+        {a.paste, "paste"},
+        {a.find, "find"},
+        {a.findNext, "findNext"},
+        {a.replace, "replace"},
+        {a.selectAll, "selectAll"},
+        {a.font, "font"},
+        {a.foreground, "foreground"},
+        {a.background, "background"},
+        {a.about, "about"},
+    };
+    for (const auto &[action, name] : names)
+        action->setObjectName(QLatin1StringView(name));
 }
 
 void frmMain::createMenus()
@@ -382,10 +420,10 @@ void frmMain::Form_Load()
     // load in a window already on screen makes the window system window be made anew.
     m_preview->finishWriting();
     QDir::setCurrent(QDir::homePath());
-    ComboDropWidth::SetDroppedWidth(*cboUndo, 110);
-    ComboDropWidth::SetDroppedWidth(*cboRedo, 110);
-    txtUndoLimit->setText(StartupSettings::readUndoCountText(m_platform.settings));
-    m_history.setUndoLimit(StartupSettings::undoLimitFromText(txtUndoLimit->text()));
+    ComboDropWidth::SetDroppedWidth(*m_cboUndo, 110);
+    ComboDropWidth::SetDroppedWidth(*m_cboRedo, 110);
+    m_txtUndoLimit->setText(StartupSettings::readUndoCountText(m_platform.settings));
+    m_history->setUndoLimit(StartupSettings::undoLimitFromText(m_txtUndoLimit->text()));
 }
 
 void frmMain::openAtStart(const QString &page)
@@ -405,7 +443,7 @@ void frmMain::offerRecovery()
 
 void frmMain::showDiskChange()
 {
-    const QString title = CmDialog.FileTitle;
+    const QString title = m_page->fileTitle();
     switch (DiskStamps::Change(m_diskChange)) {
     case DiskStamps::Change::Changed:
         m_txtWriteWidget->showNotice(

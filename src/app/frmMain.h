@@ -1,8 +1,6 @@
 #pragma once
 
 #include "about/frmAbout.h"
-#include "document/DocumentCommands.h"
-#include "history/EditHistory.h"
 #include "platform/CommonDialog.h"
 #include "preview/PreviewFile.h"
 #include "search/FindDlg.h"
@@ -14,14 +12,16 @@
 
 #include <memory>
 
-class DiskWatcher;
 class ClipboardCommands;
-class RecoveryKeeper;
+class DiskWatcher;
+class DocumentCommands;
+class EditHistory;
 class EditRecorder;
 class FontColourCommands;
 class HistoryControls;
 class HistoryList;
 class LivePreview;
+class Page;
 class PageDrops;
 class PlainTextPane;
 class PreviewWidget;
@@ -32,11 +32,14 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
+class RecoveryKeeper;
 class SourceEdit;
 class SysInfo;
 struct Platform;
 
 // The main window: owns the controls and the window-level state, and wires the commands.
+// Its parts and controls carry object names (the controls their design names) by which a
+// test finds them.
 class frmMain : public QMainWindow
 {
     Q_OBJECT
@@ -48,7 +51,8 @@ public:
     // The window's default interface font; the source pane starts with it too.
     static QFont interfaceFont();
 
-    // The menu commands, one action each, in menu order.
+    // The menu commands, one action each, in menu order; each action's object name is its
+    // field's name.
     struct Actions
     {
         // File
@@ -75,16 +79,12 @@ public:
         // Help
         QAction *about = nullptr;
     };
-    const Actions &actions() const { return m_actions; }
-
     // Opens a page handed to the program at start, as File > Open reads it, and shows it in
     // the preview; a page that cannot be read leaves the initial page and says why.
     void openAtStart(const QString &page);
     // Offers back, one after the other, the unsaved changes that editors which ended
     // without saving left; for once the window is shown.
     void offerRecovery();
-    // The common dialog's settings, shared by every dialog of the window.
-    CommonDialog CmDialog;
 
 signals:
     // File > Exit: the window has closed and the program is to stop now.
@@ -109,8 +109,11 @@ private:
     void showDiskChange();
 
     Platform &m_platform;
+    // The common dialog's settings, shared by every dialog of the window.
+    CommonDialog m_cmDialog;
     PreviewFile m_previewFile;
-    EditHistory m_history;
+    Page *m_page = nullptr;
+    EditHistory *m_history = nullptr;
     FindDlg m_findDlg;
     FindReplaceDlg m_findReplaceDlg;
     ClipboardCommands *m_clipboardCommands = nullptr;
@@ -134,31 +137,17 @@ private:
     PreviewWidget *m_webBrowser = nullptr;
     LivePreview *m_preview = nullptr;
 
+    QPushButton *m_clearHtml = nullptr;
+    QPushButton *m_insertHtml = nullptr;
+    QPushButton *m_update = nullptr;
+    QRadioButton *m_autoUpdateOn = nullptr;
+    QRadioButton *m_autoUpdateOff = nullptr;
+    QToolButton *m_cmdUndo = nullptr;
+    QToolButton *m_cmdRedo = nullptr;
+    HistoryList *m_cboUndo = nullptr;
+    HistoryList *m_cboRedo = nullptr;
+    QLineEdit *m_txtUndoLimit = nullptr;
+
     Actions m_actions;
     QMenu *m_editMenu = nullptr;
-
-public:
-    // For tests: the window's parts, and its controls named as the window's design names them.
-    PlainTextPane &txtWrite() const { return *m_txtWrite; }
-    LivePreview &preview() const { return *m_preview; }
-    EditHistory &history() { return m_history; }
-    const PreviewFile &previewFile() const { return m_previewFile; }
-    PreviewWidget &WebBrowser1() const { return *m_webBrowser; }
-    FindDlg &findDlg() { return m_findDlg; }
-    FindReplaceDlg &findReplaceDlg() { return m_findReplaceDlg; }
-    DocumentCommands &document() { return *m_document; }
-    HistoryControls &historyControls() { return *m_historyControls; }
-    EditRecorder &recorder() { return *m_recorder; }
-    frmAbout *aboutBox() const { return m_about; }
-
-    QPushButton *clear_html = nullptr;
-    QPushButton *Insert_HTML = nullptr;
-    QPushButton *update = nullptr;
-    QRadioButton *auto_update_on = nullptr;
-    QRadioButton *auto_update_off = nullptr;
-    QToolButton *cmdUndo = nullptr;
-    QToolButton *cmdRedo = nullptr;
-    HistoryList *cboUndo = nullptr;
-    HistoryList *cboRedo = nullptr;
-    QLineEdit *txtUndoLimit = nullptr;
 };

@@ -1,13 +1,17 @@
 #include "document/DiskWatcher.h"
 
+#include "text/Page.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 #include <QThreadPool>
 
-DiskWatcher::DiskWatcher(QObject *parent) : QObject(parent)
+DiskWatcher::DiskWatcher(const Page &page, QObject *parent) : QObject(parent)
 {
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &DiskWatcher::check);
+    connect(&page, &Page::identityChanged, this,
+            [this, &page] { watch(page.fileName(), page.disk()); });
 }
 
 DiskWatcher::~DiskWatcher() = default;

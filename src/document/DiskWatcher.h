@@ -1,11 +1,15 @@
 #pragma once
 
-#include "document/DiskStamp.h"
+#include "text/DiskStamp.h"
 
 #include <QFileSystemWatcher>
 #include <QObject>
 
-// Watches the page's file for changes made by other programs. The file is looked at off
+class Page;
+
+// Watches the page's file for changes made by other programs: the file the page names, as
+// the page knows it to hold (a page without a file, or one whose file was never read or
+// written, watches nothing). The file is looked at off
 // the window's thread whenever the system reports a change and whenever check() is called
 // (the window activated), so a change is seen even where the watch was lost (a file
 // replaced by a rename drops it).
@@ -13,12 +17,10 @@ class DiskWatcher : public QObject
 {
     Q_OBJECT
 public:
-    explicit DiskWatcher(QObject *parent = nullptr);
+    explicit DiskWatcher(const Page &page, QObject *parent = nullptr);
     ~DiskWatcher() override;
 
-    // The page's file from now on, and what the page knows it to hold; an empty path or
-    // an unknown stamp watches nothing. Says changed(None) at once, then looks.
-    void watch(const QString &path, const DiskStamp &known);
+    // Looks at the file now.
     void check();
 
 signals:
@@ -26,6 +28,9 @@ signals:
     void changed(DiskStamps::Change change);
 
 private:
+    // The page's file from now on, and what the page knows it to hold. Says changed(None)
+    // at once, then looks.
+    void watch(const QString &path, const DiskStamp &known);
     void looked(quint64 generation, DiskStamps::Change change, const DiskStamp &now);
 
     QFileSystemWatcher m_watcher;

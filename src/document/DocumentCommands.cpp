@@ -48,10 +48,10 @@ using Icon = MessageBoxes::Icon;
 
 } // namespace
 
-DocumentCommands::DocumentCommands(SourcePane &txtWrite, CommonDialog &cmDialog,
+DocumentCommands::DocumentCommands(SourcePane &txtWrite, Page &page, CommonDialog &cmDialog,
                                    CommonDialogs &dialogs, MessageBoxes &messages, Printer &printer,
                                    QObject *parent)
-    : QObject(parent), m_txtWrite(txtWrite), m_cd(cmDialog), m_dialogs(dialogs),
+    : QObject(parent), m_txtWrite(txtWrite), m_page(page), m_cd(cmDialog), m_dialogs(dialogs),
       m_messages(messages), m_printer(printer)
 {
     connect(&m_txtWrite, &SourcePane::changed, this, [this] { setUnsaved(true); });
@@ -63,11 +63,6 @@ void DocumentCommands::setUnsaved(bool unsaved)
         return;
     m_unsaved = unsaved;
     emit unsavedChanged(unsaved);
-}
-
-void DocumentCommands::announceFile()
-{
-    emit pageFileChanged(m_cd.FileName, m_disk);
 }
 
 bool DocumentCommands::command(const std::function<void()> &body)
@@ -85,34 +80,10 @@ bool DocumentCommands::command(const std::function<void()> &body)
     return ok;
 }
 
-PageIdentity DocumentCommands::identity() const
+void DocumentCommands::replacePage(const QString &text, const PageIdentity &identity)
 {
-    return {m_cd.FileName, m_cd.FileTitle, m_codePage, m_disk};
-}
-
-void DocumentCommands::restoreIdentity(const QVariant &identity)
-{
-    if (!identity.canConvert<PageIdentity>())
-        return;
-    const auto page = identity.value<PageIdentity>();
-    m_cd.FileName = page.fileName;
-    m_cd.FileTitle = page.fileTitle;
-    m_disk = page.disk;
-    setCodePage(page.codePage);
-    announceFile();
-}
-
-void DocumentCommands::setCodePage(CodePage codePage)
-{
-    if (codePage == m_codePage)
-        return;
-    m_codePage = codePage;
-    emit codePageChanged(codePage);
-}
-
-void DocumentCommands::replacePage(const QString &text, const PageIdentity &before)
-{
-    emit pageReplacing(QVariant::fromValue(before), QVariant::fromValue(identity()));
+    emit pageReplacing(m_page.identity(), identity);
+    m_page.setIdentity(identity);
     m_txtWrite.markNextEdit(EditKind::ReplaceText); // the whole page, so it can be undone
     m_txtWrite.setText(text);
 }
@@ -122,12 +93,11 @@ void DocumentCommands::WriteTextFile(const QString &path)
     QString error;
     bool oldFileKept = true;
     const bool existed = QFileInfo::exists(path);
-    DiskStamp written;
-    if (PageFile::WriteTextFile(path, m_txtWrite.text(), m_codePage, &error, &oldFileKept,
-                                &written)) {
-        m_disk = written;
+    PageIdentity written = PageIdentity::ofFile(path, m_page.codePage());
+    if (PageFile::WriteTextFile(path, m_txtWrite.text(), written.codePage, &error, &oldFileKept,
+                                &written.disk)) {
+        m_page.setIdentity(written);
         setUnsaved(false);
-        announceFile();
         return;
     }
     const QString file = displayPath(path);
@@ -138,32 +108,36 @@ void DocumentCommands::WriteTextFile(const QString &path)
                                 : DocumentTexts::couldNotSaveNew(file, reason)};
 }
 
-void DocumentCommands::AskSavePath(const QString &initDir)
+QString DocumentCommands::AskSavePath(const QString &initDir)
 {
     m_cd.Filter = DocumentTexts::fileFilter();
     m_cd.InitDir = initDir;
     m_cd.DialogTitle = DocumentTexts::saveDialogTitle();
     // Cancelled, the dialog leaves no path to write to, whether or not CancelError is set.
-    if (m_dialogs.ShowSave(m_cd) == CommonDialogs::Result::Cancelled)
+    const std::optional<QString> path = m_dialogs.ShowSave(m_cd);
+    if (!path)
         throw CommandFailed{};
+    return *path;
 }
 
-void DocumentCommands::AskOpenPath()
+QString DocumentCommands::AskOpenPath()
 {
     m_cd.Filter = DocumentTexts::fileFilter();
     m_cd.InitDir = DocumentTexts::myDocumentsBackslash();
     m_cd.DialogTitle = DocumentTexts::openDialogTitle();
     // A cancelled Open ends the command, so the current file is never read over the text.
-    if (m_dialogs.ShowOpen(m_cd) == CommonDialogs::Result::Cancelled)
+    const std::optional<QString> path = m_dialogs.ShowOpen(m_cd);
+    if (!path)
         throw CommandFailed{};
+    return *path;
 }
 
 void DocumentCommands::SaveCurrentFile(const QString &initDir)
 {
-    if (!m_cd.FileName.isEmpty()) {
+    if (!m_page.fileName().isEmpty()) {
         confirmOverwrite();
-        WriteTextFile(m_cd.FileName);
-        m_messages.show(DocumentTexts::savedAs(m_cd.FileTitle),
+        WriteTextFile(m_page.fileName());
+        m_messages.show(DocumentTexts::savedAs(m_page.fileTitle()),
                         DocumentTexts::saveConfirmationTitle(), Buttons::Ok, Icon::None);
         return;
     }
@@ -173,10 +147,11 @@ void DocumentCommands::SaveCurrentFile(const QString &initDir)
 void DocumentCommands::confirmOverwrite()
 {
     // A file deleted meanwhile is made again without a question.
-    if (!m_disk.known || DiskStamps::compare(m_cd.FileName, m_disk) != DiskStamps::Change::Changed)
+    if (!m_page.disk().known ||
+        DiskStamps::compare(m_page.fileName(), m_page.disk()) != DiskStamps::Change::Changed)
         return;
-    if (m_messages.show(DocumentTexts::changedOnDiskQuestion(m_cd.FileTitle), AppTexts::appTitle(),
-                        Buttons::YesNo, Icon::Question) != Answer::Yes)
+    if (m_messages.show(DocumentTexts::changedOnDiskQuestion(m_page.fileTitle()),
+                        AppTexts::appTitle(), Buttons::YesNo, Icon::Question) != Answer::Yes)
         throw CommandFailed{};
 }
 
@@ -184,16 +159,7 @@ void DocumentCommands::SaveToChosenPath(const QString &initDir)
 {
     // A save that fails leaves the page named as it was, as a failed Open does: the name
     // chosen holds nothing of it.
-    const QString fileName = m_cd.FileName;
-    const QString fileTitle = m_cd.FileTitle;
-    try {
-        AskSavePath(initDir);
-        WriteTextFile(m_cd.FileName);
-    } catch (const CommandFailed &) {
-        m_cd.FileName = fileName;
-        m_cd.FileTitle = fileTitle;
-        throw;
-    }
+    WriteTextFile(AskSavePath(initDir));
 }
 
 DocumentCommands::Answer DocumentCommands::PromptToSave(const QString &question,
@@ -217,16 +183,9 @@ void DocumentCommands::New()
             PromptToSave(DocumentTexts::newFileQuestion(), DocumentTexts::myDocumentsSlash());
         if (answer == Answer::Cancel)
             return;
-        const PageIdentity before = identity();
-        // A new page has no file yet: the next Save asks where to put it. The identity
-        // first, so the refresh the new text starts sees it.
-        m_cd.FileName.clear();
-        m_cd.FileTitle.clear();
-        m_disk = {};
-        setCodePage(CodePage::Utf8);
-        replacePage(sBlankPage(), before);
+        // A new page has no file yet: the next Save asks where to put it.
+        replacePage(sBlankPage(), PageIdentity{});
         setUnsaved(false);
-        announceFile();
         if (answer == Answer::Yes)
             m_txtWrite.setFocus();
     });
@@ -239,7 +198,7 @@ void DocumentCommands::clear_html_Click()
             PromptToSave(DocumentTexts::newFileQuestion(), DocumentTexts::myDocumentsSlash());
         if (answer == Answer::Cancel)
             return;
-        replacePage(QString(), identity());
+        replacePage(QString(), m_page.identity());
         if (answer == Answer::Yes)
             m_txtWrite.setFocus();
     });
@@ -252,7 +211,7 @@ void DocumentCommands::Open()
             PromptToSave(DocumentTexts::openFileQuestion(), DocumentTexts::myDocumentsSlash()) ==
                 Answer::Cancel)
             return;
-        openChosen([this] { AskOpenPath(); });
+        openChosen([this] { return AskOpenPath(); });
     });
 }
 
@@ -265,48 +224,35 @@ bool DocumentCommands::OpenPath(const QString &path, bool askFirst, Reading read
             PromptToSave(DocumentTexts::openFileQuestion(), DocumentTexts::myDocumentsSlash()) ==
                 Answer::Cancel)
             return;
-        openChosen([&] {
-            const QFileInfo file(path);
-            m_cd.FileName = file.absoluteFilePath();
-            m_cd.FileTitle = file.fileName();
-        });
+        openChosen([&] { return QFileInfo(path).absoluteFilePath(); });
         opened = true;
     });
     m_reading = usual;
     return opened;
 }
 
-void DocumentCommands::openChosen(const std::function<void()> &choosePath)
+void DocumentCommands::openChosen(const std::function<QString()> &choosePath)
 {
-    const PageIdentity before = identity();
-    choosePath();
-    const QString path = m_cd.FileName;
-    const QString title = m_cd.FileTitle;
-    // The document stays the one it was until the page is in: while a large file is read,
+    const QString path = choosePath();
+    // The page stays the one it was until the new one is in: while a large file is read,
     // what reads the page meanwhile (its recovery copy, the preview) finds it as it was, and
     // if it cannot be read a later Save must not write this page over that file.
-    m_cd.FileName = before.fileName;
-    m_cd.FileTitle = before.fileTitle;
     QString error;
     const auto loaded = readPage(path, &error);
     if (!loaded)
         throw CommandFailed{DocumentTexts::couldNotOpen(displayPath(path), asReason(error))};
-    m_cd.FileName = path;
-    m_cd.FileTitle = title;
-    // The code page first, so the refresh that the new text starts writes in it.
-    m_disk = loaded->disk;
-    setCodePage(loaded->codePage);
-    replacePage(loaded->text, before);
+    PageIdentity opened = PageIdentity::ofFile(path, loaded->codePage);
+    opened.disk = loaded->disk;
+    replacePage(loaded->text, opened);
     setUnsaved(false);
-    announceFile();
 }
 
 void DocumentCommands::Reload()
 {
     command([this] {
-        if (m_cd.FileName.isEmpty())
+        if (m_page.fileName().isEmpty())
             return;
-        openChosen([] {}); // the page's own file
+        openChosen([this] { return m_page.fileName(); });
         m_txtWrite.setFocus();
     });
 }
@@ -318,13 +264,7 @@ bool DocumentCommands::recover(const PageIdentity &page, const QString &text)
         if (m_unsaved && PromptToSave(DocumentTexts::openFileQuestion(),
                                       DocumentTexts::myDocumentsSlash()) == Answer::Cancel)
             return;
-        const PageIdentity before = identity();
-        m_cd.FileName = page.fileName;
-        m_cd.FileTitle = page.fileTitle;
-        m_disk = page.disk;
-        setCodePage(page.codePage);
-        replacePage(text, before);
-        announceFile();
+        replacePage(text, page);
         done = true;
     });
     return done;

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "document/CodePage.h"
 #include "document/PageFile.h"
-#include "document/PageIdentity.h"
 #include "platform/MessageBoxes.h"
+#include "text/Page.h"
 
 #include <QObject>
 #include <QString>
-#include <QVariant>
 
 #include <functional>
 #include <optional>
@@ -20,21 +18,15 @@ struct CommonDialog;
 // The File menu and the two page buttons: the blank page, the "Save your file?" prompt,
 // the save step, Open, Save, Save As, Print and Exit. A command that fails ends with the
 // document text unchanged and one message that names the file and the system's reason;
-// one the user cancels ends quietly.
+// one the user cancels ends quietly. The commands name the page (its file, code page and
+// what the file held) in the Page they are given, along with its text.
 class DocumentCommands : public QObject
 {
     Q_OBJECT
 public:
-    DocumentCommands(SourcePane &txtWrite, CommonDialog &cmDialog, CommonDialogs &dialogs,
-                     MessageBoxes &messages, Printer &printer, QObject *parent = nullptr);
-
-    // The code page the document is held in: read with it, written back in it.
-    CodePage codePage() const { return m_codePage; }
-    // The current file and code page.
-    PageIdentity identity() const;
-    // Puts back an identity a whole-page command replaced (a PageIdentity), as Undo and
-    // Redo of that command do.
-    void restoreIdentity(const QVariant &identity);
+    DocumentCommands(SourcePane &txtWrite, Page &page, CommonDialog &cmDialog,
+                     CommonDialogs &dialogs, MessageBoxes &messages, Printer &printer,
+                     QObject *parent = nullptr);
 
     void New();
     void Insert_HTML_Click() { New(); }
@@ -69,23 +61,20 @@ public:
     bool QueryClose();
 
 signals:
-    void codePageChanged(CodePage codePage);
-    // The next change of the text replaces the whole page, and the identity with it; both
-    // are PageIdentity values.
-    void pageReplacing(const QVariant &before, const QVariant &after);
+    // The next change of the text replaces the whole page, and the identity with it.
+    void pageReplacing(const PageIdentity &before, const PageIdentity &after);
     // File > Exit decided to end the program.
     void exitRequested();
     // The page gained changes not saved, or lost them (saved, replaced, or given up).
     void unsavedChanged(bool unsaved);
-    // The page's file, or what it is known to hold, changed.
-    void pageFileChanged(const QString &path, const DiskStamp &disk);
 
 private:
     using Answer = MessageBoxes::Answer;
     // Building blocks of the commands; they signal failure by throwing.
+    // Writes the page to path, which becomes the page's file.
     void WriteTextFile(const QString &path);
-    void AskSavePath(const QString &initDir);
-    void AskOpenPath();
+    QString AskSavePath(const QString &initDir);
+    QString AskOpenPath();
     void SaveCurrentFile(const QString &initDir);
     // Asks for a path and writes the page there; on failure the page keeps its name.
     void SaveToChosenPath(const QString &initDir);
@@ -93,16 +82,14 @@ private:
 
     // Runs a command, ending it quietly on failure; false when it failed.
     bool command(const std::function<void()> &body);
-    // Replaces the whole page as one "Replace Text" that also carries the identity the page
-    // had before the command.
-    void replacePage(const QString &text, const PageIdentity &before);
-    // The steps of Open once the question is answered; choosePath sets the file name.
-    void openChosen(const std::function<void()> &choosePath);
-    void setCodePage(CodePage codePage);
+    // Makes the page the one identity names, holding text, as one "Replace Text" that
+    // carries both identities, so that Undo and Redo restore the page's name with its text.
+    void replacePage(const QString &text, const PageIdentity &identity);
+    // The steps of Open once the question is answered; choosePath gives the file's path.
+    void openChosen(const std::function<QString()> &choosePath);
     // Asks before the program ends (Exit and the close box); false when it goes on.
     bool askBeforeEnding();
     void setUnsaved(bool unsaved);
-    void announceFile();
     // Before the page's own file is written over: asks when another program changed it.
     void confirmOverwrite();
     // Reads a page file as Open does. One of kReadApart bytes or more is read on another
@@ -111,12 +98,11 @@ private:
     static constexpr qint64 kReadApart = qint64(8) << 20;
 
     SourcePane &m_txtWrite;
+    Page &m_page;
     CommonDialog &m_cd;
     CommonDialogs &m_dialogs;
     MessageBoxes &m_messages;
     Printer &m_printer;
-    CodePage m_codePage = CodePage::Utf8;
-    DiskStamp m_disk; // what the page's file held when last read or written
     bool m_unsaved = false;
     Reading m_reading = Reading::Apart;
     bool m_readingApart = false; // a page file is being read on another thread

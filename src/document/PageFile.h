@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document/CodePage.h"
-#include "document/DiskStamp.h"
+#include "text/CodePage.h"
+#include "text/DiskStamp.h"
 
 #include <QString>
 

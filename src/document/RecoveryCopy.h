@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/PageIdentity.h"
+#include "text/Page.h"
 
 #include <QByteArray>
 #include <QDateTime>

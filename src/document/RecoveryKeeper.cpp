@@ -7,10 +7,11 @@
 
 #include <QFile>
 
-RecoveryKeeper::RecoveryKeeper(SourcePane &pane, DocumentCommands &document, MessageBoxes &messages,
-                               const QString &folder, const QString &lockPath, QObject *parent)
-    : QObject(parent), m_pane(pane), m_document(document), m_messages(messages), m_folder(folder),
-      m_writer(RecoveryCopies::newPath(folder), lockPath)
+RecoveryKeeper::RecoveryKeeper(SourcePane &pane, const Page &page, DocumentCommands &document,
+                               MessageBoxes &messages, const QString &folder,
+                               const QString &lockPath, QObject *parent)
+    : QObject(parent), m_pane(pane), m_page(page), m_document(document), m_messages(messages),
+      m_folder(folder), m_writer(RecoveryCopies::newPath(folder), lockPath)
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(kDelayMs);
@@ -59,7 +60,7 @@ void RecoveryKeeper::writeNow()
             return;
         }
     }
-    m_writer.write(m_document.identity(), m_pane.textPieces());
+    m_writer.write(m_page.identity(), m_pane.textPieces());
     m_written = true;
 }
 

@@ -7,6 +7,7 @@
 
 class DocumentCommands;
 class MessageBoxes;
+class Page;
 class SourcePane;
 
 // Keeps a recovery copy of the page while it has unsaved changes: written at most a second
@@ -18,8 +19,9 @@ class RecoveryKeeper : public QObject
     Q_OBJECT
 public:
     // The copy goes in folder, naming lockPath (the lock this editor holds while it runs).
-    RecoveryKeeper(SourcePane &pane, DocumentCommands &document, MessageBoxes &messages,
-                   const QString &folder, const QString &lockPath, QObject *parent = nullptr);
+    RecoveryKeeper(SourcePane &pane, const Page &page, DocumentCommands &document,
+                   MessageBoxes &messages, const QString &folder, const QString &lockPath,
+                   QObject *parent = nullptr);
 
     // How long after a change the copy is written, at most.
     static constexpr int kDelayMs = 1000;
@@ -40,6 +42,7 @@ private:
     void writeNow();
 
     SourcePane &m_pane;
+    const Page &m_page;
     DocumentCommands &m_document;
     MessageBoxes &m_messages;
     const QString m_folder;

@@ -1,6 +1,7 @@
 #include "history/EditHistory.h"
 
 #include "history/HistoryTexts.h"
+#include "text/Page.h"
 #include "text/SourcePane.h"
 
 QString EditHistory::ModifyTypeName(EditKind kind)
@@ -41,12 +42,11 @@ void EditHistory::clearRedo()
 }
 
 void EditHistory::apply(SourcePane &pane, qsizetype start, const QString &current,
-                        const QString &replacement, const QVariant &identity)
+                        const QString &replacement, const std::optional<PageIdentity> &identity)
 {
     m_applying = true;
-    // The identity first, so the refresh the new text starts sees the right file.
-    if (identity.isValid())
-        emit identityRestoring(identity);
+    if (identity)
+        m_page.setIdentity(*identity);
     emit replacing(true);
     pane.setSelStart(start);
     pane.setSelLength(current.size());

@@ -5,16 +5,17 @@
 #include <QObject>
 #include <QString>
 
+class Page;
 class SourcePane;
 
 // The undo and redo stacks of the main window, with the undo limit, and the Undo and Redo
-// operations over the source pane. The stacks change only through this class; the window
-// hears of it through the signals.
+// operations over the source pane and, for a whole-page record, the page it names. The
+// stacks change only through this class; the window hears of it through the signals.
 class EditHistory : public QObject
 {
     Q_OBJECT
 public:
-    explicit EditHistory(QObject *parent = nullptr) : QObject(parent) {}
+    explicit EditHistory(Page &page, QObject *parent = nullptr) : QObject(parent), m_page(page) {}
 
     static void ClearStack(UndoStack &list) { list.clear(); }
     static QString ModifyTypeName(EditKind kind);
@@ -46,16 +47,14 @@ signals:
     void changed();
     // An Undo or a Redo moved a record from one stack to the other.
     void recordMoved();
-    // An Undo or a Redo is about to put back the document identity a whole-page record
-    // carries; the text follows.
-    void identityRestoring(const QVariant &identity);
     // An Undo or a Redo starts (true) and ends (false) replacing text in the pane.
     void replacing(bool started);
 
 private:
     void apply(SourcePane &pane, qsizetype start, const QString &current,
-               const QString &replacement, const QVariant &identity);
+               const QString &replacement, const std::optional<PageIdentity> &identity);
 
+    Page &m_page;
     UndoStack colUndo;
     UndoStack colRedo;
     qint32 lUndoLimit = 100;

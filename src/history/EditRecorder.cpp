@@ -20,17 +20,18 @@ EditRecorder::EditRecorder(SourcePane &pane, EditHistory &history, QObject *pare
     connect(&pane, &SourcePane::edited, this, &EditRecorder::onEdited);
 }
 
-void EditRecorder::setNextIdentity(const QVariant &before, const QVariant &after)
+void EditRecorder::setNextIdentity(const PageIdentity &before, const PageIdentity &after)
 {
     m_nextBefore = before;
     m_nextAfter = after;
 }
 
-void EditRecorder::onEdited(qsizetype start, const QString &removed, const QString &added, EditKind kind)
+void EditRecorder::onEdited(qsizetype start, const QString &removed, const QString &added,
+                            EditKind kind)
 {
     // An identity belongs to the one change that follows it, recorded or not.
-    const QVariant identityBefore = std::exchange(m_nextBefore, QVariant());
-    const QVariant identityAfter = std::exchange(m_nextAfter, QVariant());
+    const std::optional<PageIdentity> identityBefore = std::exchange(m_nextBefore, std::nullopt);
+    const std::optional<PageIdentity> identityAfter = std::exchange(m_nextAfter, std::nullopt);
     if (m_history.applying()) {
         m_open.reset(); // an Undo or a Redo ends a typing run
         return;

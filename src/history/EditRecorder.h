@@ -1,12 +1,13 @@
 #pragma once
 
 #include "text/EditKind.h"
+#include "text/Page.h"
 
 #include <QObject>
 #include <QString>
-#include <QVariant>
 
 #include <memory>
+#include <optional>
 
 class EditHistory;
 class SourcePane;
@@ -28,7 +29,7 @@ public:
 
     // The next change replaces the whole page and the document's identity with it; its
     // record carries both identities.
-    void setNextIdentity(const QVariant &before, const QVariant &after);
+    void setNextIdentity(const PageIdentity &before, const PageIdentity &after);
 
 private:
     void onEdited(qsizetype start, const QString &removed, const QString &added, EditKind kind);
@@ -37,6 +38,6 @@ private:
     bool m_enabled = true;
     // The record that typing may still grow, while it is the top of the undo stack.
     std::weak_ptr<EditRecord> m_open;
-    QVariant m_nextBefore;
-    QVariant m_nextAfter;
+    std::optional<PageIdentity> m_nextBefore;
+    std::optional<PageIdentity> m_nextAfter;
 };

@@ -6,8 +6,6 @@
 // dialogs and kept from one command to the next.
 struct CommonDialog
 {
-    QString FileName;
-    QString FileTitle;
     QString Filter;
     QString InitDir;
     QString DialogTitle;
@@ -24,7 +22,7 @@ struct CommonDialog
 
 // The Print dialog's Flags, as the common dialog defines them.
 namespace PrintFlags {
-inline constexpr qint32 Selection = 0x1;        // the selection is chosen
-inline constexpr qint32 NoPageNums = 0x8;       // no page range can be chosen
+inline constexpr qint32 Selection = 0x1;         // the selection is chosen
+inline constexpr qint32 NoPageNums = 0x8;        // no page range can be chosen
 inline constexpr qint32 HidePrintToFile = 0x100; // no "Print to file" box
 } // namespace PrintFlags

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QString>
+
+#include <optional>
+
 struct CommonDialog;
 
-// The modal dialogs of the common dialog. Each reads its settings from the state and, when
-// the user confirms, writes the choice back (FileName and FileTitle, the font, Color).
+// The modal dialogs of the common dialog. Each reads its settings from the state. The file
+// dialogs return the path chosen, nothing when cancelled; the font and colour dialogs write
+// the choice back when the user confirms.
 class CommonDialogs
 {
 public:
@@ -14,8 +19,8 @@ public:
     };
 
     virtual ~CommonDialogs() = default;
-    virtual Result ShowOpen(CommonDialog &cd) = 0;
-    virtual Result ShowSave(CommonDialog &cd) = 0;
+    virtual std::optional<QString> ShowOpen(const CommonDialog &cd) = 0;
+    virtual std::optional<QString> ShowSave(const CommonDialog &cd) = 0;
     virtual Result ShowFont(CommonDialog &cd) = 0;
     virtual Result ShowColor(CommonDialog &cd) = 0;
 };

@@ -14,7 +14,7 @@
 
 namespace {
 
-CommonDialogs::Result showFileDialog(CommonDialog &cd, QFileDialog::AcceptMode mode)
+std::optional<QString> showFileDialog(const CommonDialog &cd, QFileDialog::AcceptMode mode)
 {
     // The dialog takes the last part of a folder that is not there as a file name to fill
     // in; such a folder starts at home with the name box empty.
@@ -29,10 +29,8 @@ CommonDialogs::Result showFileDialog(CommonDialog &cd, QFileDialog::AcceptMode m
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return CommonDialogs::Result::Cancelled;
-    cd.FileName = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
-    cd.FileTitle = QFileInfo(cd.FileName).fileName();
-    return CommonDialogs::Result::Confirmed;
+        return std::nullopt;
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
 
 } // namespace
@@ -64,12 +62,12 @@ QStringList QtCommonDialogs::nameFilters(const QString &filter)
     return out;
 }
 
-CommonDialogs::Result QtCommonDialogs::ShowOpen(CommonDialog &cd)
+std::optional<QString> QtCommonDialogs::ShowOpen(const CommonDialog &cd)
 {
     return showFileDialog(cd, QFileDialog::AcceptOpen);
 }
 
-CommonDialogs::Result QtCommonDialogs::ShowSave(CommonDialog &cd)
+std::optional<QString> QtCommonDialogs::ShowSave(const CommonDialog &cd)
 {
     return showFileDialog(cd, QFileDialog::AcceptSave);
 }

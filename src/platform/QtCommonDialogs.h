@@ -9,8 +9,8 @@
 class QtCommonDialogs : public CommonDialogs
 {
 public:
-    Result ShowOpen(CommonDialog &cd) override;
-    Result ShowSave(CommonDialog &cd) override;
+    std::optional<QString> ShowOpen(const CommonDialog &cd) override;
+    std::optional<QString> ShowSave(const CommonDialog &cd) override;
     Result ShowFont(CommonDialog &cd) override;
     Result ShowColor(CommonDialog &cd) override;
 

@@ -4,16 +4,20 @@
 #include "preview/LivePreviewTexts.h"
 #include "preview/PreviewFile.h"
 #include "preview/PreviewWriter.h"
+#include "text/Page.h"
 #include "text/SourcePane.h"
 
 #include <QFileInfo>
 
-LivePreview::LivePreview(SourcePane &txtWrite, PreviewFile &file, BrowserView &view,
-                         QObject *parent)
-    : QObject(parent), m_txtWrite(txtWrite), m_file(file), m_view(view),
-      m_writer(new PreviewWriter(file, this)),
-      m_encode([](const QString &text) { return text.toUtf8(); })
+LivePreview::LivePreview(SourcePane &txtWrite, const Page &page, PreviewFile &file,
+                         BrowserView &view, QObject *parent)
+    : QObject(parent), m_txtWrite(txtWrite), m_page(page), m_file(file), m_view(view),
+      m_writer(new PreviewWriter(file, this))
 {
+    connect(&m_page, &Page::identityChanged, this, [this](const PageIdentity &before) {
+        if (m_page.codePage() != before.codePage)
+            m_view.setDefaultTextEncoding(CodePages::label(m_page.codePage()));
+    });
     // While it keeps its own copy, the writer hears of each change before the refresh the
     // change may start.
     connect(&m_txtWrite, &SourcePane::edited, m_writer,
@@ -37,12 +41,6 @@ void LivePreview::finishWriting()
     m_writer->finish();
 }
 
-void LivePreview::setEncoding(Encoder encoder, const QString &encodingLabel)
-{
-    m_encode = std::move(encoder);
-    m_view.setDefaultTextEncoding(encodingLabel);
-}
-
 void LivePreview::auto_update_off_Click()
 {
     bAutoUpdate = false;
@@ -54,13 +52,15 @@ void LivePreview::auto_update_off_Click()
 
 void LivePreview::RefreshPreview()
 {
-    const QString fileName = pageFile ? pageFile() : QString();
+    const QString fileName = m_page.fileName();
+    const CodePage codePage = m_page.codePage();
     if (!m_writerInStep)
         m_writer->setText(m_txtWrite.text());
     // With Auto Update on the writer keeps its copy of the text in step, change by change,
     // rather than be handed the whole text at every key.
     m_writerInStep = bAutoUpdate;
-    m_writer->write(m_encode, fileName.isEmpty() ? QString() : QFileInfo(fileName).absoluteFilePath(),
+    m_writer->write([codePage](const QString &text) { return CodePages::encode(text, codePage); },
+                    fileName.isEmpty() ? QString() : QFileInfo(fileName).absoluteFilePath(),
                     m_writerInStep);
     emit refreshed();
 }

@@ -1,32 +1,24 @@
 #pragma once
 
-#include <QByteArray>
 #include <QObject>
-#include <QString>
-
-#include <functional>
 
 class BrowserView;
+class Page;
 class PreviewFile;
 class PreviewWriter;
 class SourcePane;
 
-// The live preview: writes the document text to the preview file and shows that file.
-// The file is written on a thread of its own; the view is sent to it once it is written,
-// so a refresh returns at once whatever the page's size.
+// The live preview: writes the document text to the preview file, in the page's code
+// page, and shows that file at the page's own path (so its relative references load from
+// its folder). The file is written on a thread of its own; the view is sent to it once it
+// is written, so a refresh returns at once whatever the page's size.
 class LivePreview : public QObject
 {
     Q_OBJECT
 public:
-    using Encoder = std::function<QByteArray(const QString &)>;
-
-    LivePreview(SourcePane &txtWrite, PreviewFile &file, BrowserView &view,
+    LivePreview(SourcePane &txtWrite, const Page &page, PreviewFile &file, BrowserView &view,
                 QObject *parent = nullptr);
     ~LivePreview() override;
-
-    // The page's own file at the time of a refresh (empty for a page without one): its
-    // path is where the page is shown at, so its relative references load from its folder.
-    std::function<QString()> pageFile;
 
     void RefreshPreview();
     // The "On" and "Off" option buttons: neither refreshes.
@@ -35,9 +27,6 @@ public:
     // True while Auto Update is on: every change refreshes the preview.
     bool autoUpdate() const { return bAutoUpdate; }
     void update_Click() { RefreshPreview(); }
-
-    // How the text becomes the file's bytes, and the encoding label the view assumes.
-    void setEncoding(Encoder encoder, const QString &encodingLabel);
 
     // True when the last refresh written could not write the preview file.
     bool lastRefreshFailed() const { return m_lastFailed; }
@@ -56,11 +45,11 @@ private:
     void written(bool ok, const QString &error, const QString &pageFile);
 
     SourcePane &m_txtWrite;
+    const Page &m_page;
     PreviewFile &m_file;
     BrowserView &m_view;
     bool bAutoUpdate = false;
     PreviewWriter *m_writer;
     bool m_writerInStep = false; // the writer keeps its own copy of the text
-    Encoder m_encode;
     bool m_lastFailed = false;
 };

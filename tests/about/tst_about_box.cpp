@@ -1,4 +1,5 @@
 #include "TestWindow.h"
+#include "WindowParts.h"
 #include "about/frmAbout.h"
 #include "app/frmMain.h"
 #include "preview/LivePreview.h"
@@ -36,8 +37,8 @@ private slots:
 void AboutBoxTest::aboutBoxIsOneWindow()
 {
     Window w;
-    w.main.actions().about->trigger();
-    frmAbout *about = w.main.aboutBox();
+    parts(w.main).actions().about->trigger();
+    frmAbout *about = WindowParts::aboutBox();
     QVERIFY(about);
     QVERIFY(QTest::qWaitForWindowExposed(about));
     QCOMPARE(about->windowTitle(), QStringLiteral("About Larkspire"));
@@ -53,19 +54,19 @@ void AboutBoxTest::aboutBoxIsOneWindow()
     QVERIFY(!about->parentWidget()); // a window of its own, not closed with the main one
     QVERIFY(about->isWindow());
 
-    w.main.actions().about->trigger(); // brought forward, not a second window
-    QCOMPARE(w.main.aboutBox(), about);
+    parts(w.main).actions().about->trigger(); // brought forward, not a second window
+    QCOMPARE(WindowParts::aboutBox(), about);
     const QWidgetList windows = QApplication::topLevelWidgets();
     QCOMPARE(std::count_if(windows.begin(), windows.end(),
                            [](QWidget *w) { return qobject_cast<frmAbout *>(w); }),
              1);
 
     QTest::keyClick(about, Qt::Key_Escape);
-    QTRY_VERIFY(!w.main.aboutBox());
-    w.main.actions().about->trigger();
-    QVERIFY(w.main.aboutBox());
-    QTest::mouseClick(w.main.aboutBox()->cmdOK, Qt::LeftButton);
-    QTRY_VERIFY(!w.main.aboutBox());
+    QTRY_VERIFY(!WindowParts::aboutBox());
+    parts(w.main).actions().about->trigger();
+    QVERIFY(WindowParts::aboutBox());
+    QTest::mouseClick(WindowParts::aboutBox()->cmdOK, Qt::LeftButton);
+    QTRY_VERIFY(!WindowParts::aboutBox());
 }
 
 void AboutBoxTest::systemInfoButton()
@@ -73,21 +74,21 @@ void AboutBoxTest::systemInfoButton()
     Window w;
     w.registry.loadText(QStringLiteral("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared "
                                        "Tools\\MSINFO]\n\"PATH\"=\"sysinfo -a\"\n"));
-    w.main.actions().about->trigger();
-    QTest::mouseClick(w.main.aboutBox()->cmdSysInfo, Qt::LeftButton);
+    parts(w.main).actions().about->trigger();
+    QTest::mouseClick(WindowParts::aboutBox()->cmdSysInfo, Qt::LeftButton);
     QCOMPARE(w.launcher.started, (QList<QStringList>{{"sysinfo", "-a"}}));
     QVERIFY(w.messages.shown.isEmpty());
     w.launcher.fails = true;
-    QTest::mouseClick(w.main.aboutBox()->cmdSysInfo, Qt::LeftButton);
+    QTest::mouseClick(WindowParts::aboutBox()->cmdSysInfo, Qt::LeftButton);
     QCOMPARE(w.messages.texts(), QStringList{"System Information Is Unavailable At This Time"});
-    QVERIFY(w.main.aboutBox()); // the About box stays open
+    QVERIFY(WindowParts::aboutBox()); // the About box stays open
 }
 
 void AboutBoxTest::fontAndColourReachOnlyThePane()
 {
     Window w;
-    w.main.auto_update_on->click();
-    const QString text = w.main.txtWrite().text();
+    parts(w.main).auto_update_on()->click();
+    const QString text = parts(w.main).txtWrite().text();
     const QByteArray preview = w.previewBytes();
     CommonDialog chosen;
     chosen.FontName = QStringLiteral("DejaVu Serif");
@@ -95,20 +96,20 @@ void AboutBoxTest::fontAndColourReachOnlyThePane()
     chosen.FontBold = true;
     w.dialogs.fonts = {chosen};
     w.dialogs.colors = {0x0000ff, 0x00ffff};
-    w.main.actions().font->trigger();
-    w.main.actions().foreground->trigger();
-    w.main.actions().background->trigger();
-    SourceEdit &pane = w.main.txtWrite().widget();
+    parts(w.main).actions().font->trigger();
+    parts(w.main).actions().foreground->trigger();
+    parts(w.main).actions().background->trigger();
+    SourceEdit &pane = parts(w.main).txtWrite().widget();
     QCOMPARE(pane.font().family(), QStringLiteral("DejaVu Serif"));
     QCOMPARE(pane.font().pointSizeF(), 14.0);
     QVERIFY(pane.font().bold());
     QCOMPARE(pane.palette().color(QPalette::Text), QColor(255, 0, 0));
     QCOMPARE(pane.palette().color(QPalette::Base), QColor(255, 255, 0));
-    QCOMPARE(w.main.txtWrite().text(), text);
+    QCOMPARE(parts(w.main).txtWrite().text(), text);
     QCOMPARE(w.previewBytes(), preview);
-    QVERIFY(w.main.history().undoStack().isEmpty());
+    QVERIFY(parts(w.main).history().undoStack().isEmpty());
     // The window's other controls keep their font.
-    QVERIFY(w.main.update->font().family() != QStringLiteral("DejaVu Serif"));
+    QVERIFY(parts(w.main).update()->font().family() != QStringLiteral("DejaVu Serif"));
 }
 
 QTEST_MAIN(AboutBoxTest)

@@ -1,5 +1,6 @@
 #include "TestPlatform.h"
 #include "TestWindow.h"
+#include "WindowParts.h"
 #include "app/InitialPage.h"
 #include "app/frmMain.h"
 #include "history/HistoryControls.h"
@@ -38,7 +39,8 @@ struct Window : TestPlatform
             settings.values.insert(QStringLiteral("Larkspire/Settings/UndoCount"), undoCount);
         window = std::make_unique<frmMain>(platform, dir.path() + QStringLiteral("/larkspire"));
     }
-    QByteArray previewBytes() const { return settledPreviewBytes(*window); }
+    QString previewFile() const { return previewFileIn(dir.path() + QStringLiteral("/larkspire")); }
+    QByteArray previewBytes() const { return settledPreviewBytes(*window, previewFile()); }
 };
 
 QStringList captions(const QList<QAction *> &items)
@@ -85,18 +87,18 @@ void FrmMainTest::startUpState()
     frmMain &m = *w.window;
     QCOMPARE(m.windowTitle(), QStringLiteral("Larkspire"));
     QVERIFY(!m.windowIcon().isNull());
-    QCOMPARE(m.txtWrite().text(), initialPage());
-    QCOMPARE(m.txtWrite().text().size(), 646);
-    QVERIFY(m.auto_update_off->isChecked());
-    QVERIFY(!m.auto_update_on->isChecked());
-    QVERIFY(!m.preview().autoUpdate());
+    QCOMPARE(parts(m).txtWrite().text(), initialPage());
+    QCOMPARE(parts(m).txtWrite().text().size(), 646);
+    QVERIFY(parts(m).auto_update_off()->isChecked());
+    QVERIFY(!parts(m).auto_update_on()->isChecked());
+    QVERIFY(!parts(m).preview().autoUpdate());
     QCOMPARE(w.previewBytes(), initialPage().toUtf8());
-    QCOMPARE(w.preview->calls.navigations, QStringList{m.previewFile().path()});
+    QCOMPARE(w.preview->calls.navigations, QStringList{w.previewFile()});
     QCOMPARE(QDir::currentPath(), QDir::homePath());
-    QCOMPARE(m.cboUndo->view()->minimumWidth(), 110);
-    QCOMPARE(m.cboRedo->view()->minimumWidth(), 110);
-    QVERIFY(m.history().undoStack().isEmpty());
-    QVERIFY(m.history().redoStack().isEmpty());
+    QCOMPARE(parts(m).cboUndo()->view()->minimumWidth(), 110);
+    QCOMPARE(parts(m).cboRedo()->view()->minimumWidth(), 110);
+    QVERIFY(parts(m).history().undoStack().isEmpty());
+    QVERIFY(parts(m).history().redoStack().isEmpty());
 
     const auto *Label1 = m.findChild<QLabel *>(QStringLiteral("Label1"));
     const auto *Label2 = m.findChild<QLabel *>(QStringLiteral("Label2"));
@@ -106,20 +108,21 @@ void FrmMainTest::startUpState()
 
     m.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m));
-    for (QWidget *hidden : std::initializer_list<QWidget *>{m.cmdUndo, m.cmdRedo, m.cboUndo,
-                                                            m.cboRedo, m.txtUndoLimit})
+    for (QWidget *hidden : std::initializer_list<QWidget *>{parts(m).cmdUndo(), parts(m).cmdRedo(),
+                                                            parts(m).cboUndo(), parts(m).cboRedo(),
+                                                            parts(m).txtUndoLimit()})
         QVERIFY(!hidden->isVisible());
-    for (const QWidget *shown :
-         std::initializer_list<const QWidget *>{Label1, Label2, m.clear_html, m.Insert_HTML,
-                                                hyperlink, m.update, Text1, &m.txtWrite().widget()})
+    for (const QWidget *shown : std::initializer_list<const QWidget *>{
+             Label1, Label2, parts(m).clear_html(), parts(m).Insert_HTML(), hyperlink,
+             parts(m).update(), Text1, &parts(m).txtWrite().widget()})
         QVERIFY(shown->isVisible());
     QCOMPARE(Label1->text(), QStringLiteral("Source Code"));
-    QCOMPARE(m.update->text(), QStringLiteral("UPDATE!"));
+    QCOMPARE(parts(m).update()->text(), QStringLiteral("UPDATE!"));
     QCOMPARE(Text1->text(), QStringLiteral("Auto Update:"));
     QVERIFY(hyperlink->text().contains(QStringLiteral("https://larkspire.example.org/")));
     QVERIFY(hyperlink->openExternalLinks());
-    QCOMPARE(m.cmdUndo->toolTip(), QStringLiteral("Undo"));
-    QCOMPARE(m.cmdRedo->toolTip(), QStringLiteral("Redo"));
+    QCOMPARE(parts(m).cmdUndo()->toolTip(), QStringLiteral("Undo"));
+    QCOMPARE(parts(m).cmdRedo()->toolTip(), QStringLiteral("Redo"));
 }
 
 void FrmMainTest::undoLimitFromTheSetting_data()
@@ -138,8 +141,8 @@ void FrmMainTest::undoLimitFromTheSetting()
 {
     QFETCH(QString, stored);
     Window w(stored);
-    QTEST(w.window->txtUndoLimit->text(), "text");
-    QTEST(w.window->history().undoLimit(), "limit");
+    QTEST(parts(*w.window).txtUndoLimit()->text(), "text");
+    QTEST(parts(*w.window).history().undoLimit(), "limit");
 }
 
 void FrmMainTest::menusMatchTheDesign()
@@ -166,12 +169,12 @@ void FrmMainTest::menusMatchTheDesign()
     QCOMPARE(captions(colour->actions()), QStringList({"&Foreground\t", "&Background\t"}));
     QCOMPARE(captions(menus[3]->actions()), QStringList({"&About\t"}));
     // The source pane's context menu offers the Edit menu's editing commands.
-    QCOMPARE(captions(m.txtWrite().widget().actions()),
+    QCOMPARE(captions(parts(m).txtWrite().widget().actions()),
              QStringList({"U&ndo\tCtrl+Z", "R&edo\tCtrl+Y", "-", "C&ut\tCtrl+X", "C&opy\tCtrl+C",
                           "P&aste\tCtrl+V", "-", "Select All\tCtrl+A"}));
 
     // Each named action is the item its menu shows.
-    const frmMain::Actions &a = m.actions();
+    const frmMain::Actions &a = parts(m).actions();
     QCOMPARE(commands(menus[0]),
              QList<QAction *>({a.newPage, a.open, a.save, a.saveAs, a.print, a.exit}));
     QCOMPARE(commands(menus[1]), QList<QAction *>({a.undo, a.redo, a.cut, a.copy, a.paste, a.find,
@@ -192,11 +195,11 @@ void FrmMainTest::shortcutsReachTheMenuFromThePane()
     m.show();
     m.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&m));
-    SourceEdit &pane = m.txtWrite().widget();
+    SourceEdit &pane = parts(m).txtWrite().widget();
     pane.setFocus();
-    m.txtWrite().setSelStart(0);
-    m.txtWrite().setSelLength(6);
-    const frmMain::Actions &a = m.actions();
+    parts(m).txtWrite().setSelStart(0);
+    parts(m).txtWrite().setSelLength(6);
+    const frmMain::Actions &a = parts(m).actions();
     const std::pair<QAction *, QKeySequence> keys[] = {
         {a.undo, QKeySequence(Qt::ControlModifier | Qt::Key_Z)},
         {a.redo, QKeySequence(Qt::ControlModifier | Qt::Key_Y)},
@@ -213,9 +216,9 @@ void FrmMainTest::shortcutsReachTheMenuFromThePane()
     }
     // Each key ran its command once and the pane's own handling never acted: Ctrl+X cut
     // "<HTML>", Ctrl+C without a selection emptied the clipboard, so both pastes put nothing.
-    QCOMPARE(m.txtWrite().text(), initialPage().mid(6));
+    QCOMPARE(parts(m).txtWrite().text(), initialPage().mid(6));
     QCOMPARE(w.messages.texts(), QStringList{"You have not selected any text."});
-    QCOMPARE(m.txtWrite().selLength(), m.txtWrite().text().size());
+    QCOMPARE(parts(m).txtWrite().selLength(), parts(m).txtWrite().text().size());
 }
 
 void FrmMainTest::typingWithAutoUpdateOffLeavesThePreview()
@@ -224,19 +227,19 @@ void FrmMainTest::typingWithAutoUpdateOffLeavesThePreview()
     frmMain &m = *w.window;
     m.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m));
-    m.txtWrite().setSelStart(0);
-    QTest::keyClicks(&m.txtWrite().widget(), QStringLiteral("<!-- -->"));
+    parts(m).txtWrite().setSelStart(0);
+    QTest::keyClicks(&parts(m).txtWrite().widget(), QStringLiteral("<!-- -->"));
     QCOMPARE(w.previewBytes(), initialPage().toUtf8());
     QCOMPARE(w.preview->calls.navigations.size(), 1);
 
-    m.auto_update_on->click();
+    parts(m).auto_update_on()->click();
     QCOMPARE(w.preview->calls.navigations.size(), 1); // switching on refreshes nothing
-    QTest::keyClicks(&m.txtWrite().widget(), QStringLiteral("ab"));
+    QTest::keyClicks(&parts(m).txtWrite().widget(), QStringLiteral("ab"));
     QCOMPARE(w.previewBytes(), ("<!-- -->ab" + initialPage()).toUtf8());
     QCOMPARE(w.preview->calls.navigations.size(), 3);
 
-    m.auto_update_off->click();
-    m.update->click();
+    parts(m).auto_update_off()->click();
+    parts(m).update()->click();
     QCOMPARE(w.previewBytes(), ("<!-- -->ab" + initialPage()).toUtf8());
     QCOMPARE(w.preview->calls.navigations.size(), 4);
 }
@@ -253,21 +256,21 @@ void FrmMainTest::controlsScaleWithTheWindow()
         return QRectF(double(g.x()) / central->width(), double(g.y()) / central->height(),
                       double(g.width()) / central->width(), double(g.height()) / central->height());
     };
-    const QRectF paneBefore = relative(&m.txtWrite().widget());
-    const QRectF buttonBefore = relative(m.update);
-    const QFont fontBefore = m.update->font();
+    const QRectF paneBefore = relative(&parts(m).txtWrite().widget());
+    const QRectF buttonBefore = relative(parts(m).update());
+    const QFont fontBefore = parts(m).update()->font();
     m.resize(m.width() * 2, m.height() * 3 / 2);
     QTRY_VERIFY(central->width() > 1000);
     for (const auto &[before, widget] :
-         {std::pair{paneBefore, static_cast<QWidget *>(&m.txtWrite().widget())},
-          std::pair{buttonBefore, static_cast<QWidget *>(m.update)}}) {
+         {std::pair{paneBefore, static_cast<QWidget *>(&parts(m).txtWrite().widget())},
+          std::pair{buttonBefore, static_cast<QWidget *>(parts(m).update())}}) {
         const QRectF after = relative(widget);
         QVERIFY2(qAbs(after.x() - before.x()) < 0.01 && qAbs(after.y() - before.y()) < 0.01 &&
                      qAbs(after.width() - before.width()) < 0.01 &&
                      qAbs(after.height() - before.height()) < 0.01,
                  qPrintable(widget->objectName()));
     }
-    QCOMPARE(m.update->font(), fontBefore);
+    QCOMPARE(parts(m).update()->font(), fontBefore);
 }
 
 void FrmMainTest::previewFollowsThePagesFolderThroughOpenAndUndo()
@@ -280,16 +283,16 @@ void FrmMainTest::previewFollowsThePagesFolderThroughOpenAndUndo()
     page.write("<p>page</p>\r\n");
     page.close();
 
-    w.window->auto_update_on->click();
+    parts(*w.window).auto_update_on()->click();
     w.messages.answers << MessageBoxes::Answer::No;
     w.dialogs.paths << page.fileName();
-    w.window->actions().open->trigger(); // File > Open
+    parts(*w.window).actions().open->trigger(); // File > Open
     QCOMPARE(w.previewBytes(), QByteArray("<p>page</p>\r\n"));
     QCOMPARE(w.preview->calls.pageFile, page.fileName());
 
     // Undo brings back the page without a file, and its refresh resolves as such.
-    w.window->actions().undo->trigger();
-    QVERIFY(w.window->CmDialog.FileName.isEmpty());
+    parts(*w.window).actions().undo->trigger();
+    QVERIFY(parts(*w.window).page().fileName().isEmpty());
     QVERIFY(w.previewBytes() != QByteArray("<p>page</p>\r\n"));
     QCOMPARE(w.preview->calls.pageFile, QString());
 }
@@ -309,21 +312,21 @@ void FrmMainTest::aPageWithALongLineSaysItIsShownInPieces()
 
     w.messages.answers << MessageBoxes::Answer::No;
     w.dialogs.paths << path;
-    w.window->actions().open->trigger();
+    parts(*w.window).actions().open->trigger();
     QVERIFY(notice->isVisible());
     QCOMPARE(notice->findChild<QLabel *>()->text(),
              QStringLiteral("Lines longer than 10,000 characters are shown in pieces, so that "
                             "typing stays fast. The file keeps each line whole."));
     // Saved, the line is as it was.
     w.messages.answers << MessageBoxes::Answer::Ok;
-    w.window->actions().save->trigger();
+    parts(*w.window).actions().save->trigger();
     QVERIFY(page.open(QIODevice::ReadOnly));
     QCOMPARE(page.readAll(), line + "\r\n");
     page.close();
 
     // A page of short lines has nothing to say.
     w.messages.answers << MessageBoxes::Answer::No;
-    w.window->actions().newPage->trigger();
+    parts(*w.window).actions().newPage->trigger();
     QVERIFY(notice->isHidden());
 }
 

@@ -1,4 +1,5 @@
 #include "TestWindow.h"
+#include "WindowParts.h"
 #include "app/InitialPage.h"
 #include "widgets/PlainTextPane.h"
 
@@ -16,7 +17,7 @@ namespace {
 struct Window : TestWindow
 {
     Window() { showAndWait(); }
-    SourceEdit &sourceWidget() const { return main.txtWrite().widget(); }
+    SourceEdit &sourceWidget() const { return parts(main).txtWrite().widget(); }
     // Drags mime onto target at pos and drops it there, as the window system delivers it.
     void drop(QWidget *target, const QPoint &pos, QMimeData *mime)
     {
@@ -50,28 +51,30 @@ void PageHandoffTest::commandLinePageOpensAsFileOpen()
     const QString page = w.writeFile(QStringLiteral("legacy.html"), "<p>caf\xe9</p>\n");
     const int navigationsBefore = int(w.preview->calls.navigations.size());
     w.main.openAtStart(page);
-    QCOMPARE(w.main.txtWrite().text(), QStringLiteral("<p>caf\u00e9</p>\n\r\n"));
-    QCOMPARE(w.main.CmDialog.FileName, page);
-    QCOMPARE(w.main.CmDialog.FileTitle, QStringLiteral("legacy.html"));
-    QCOMPARE(w.main.document().codePage(), CodePage::Windows1252);
+    QCOMPARE(parts(w.main).txtWrite().text(), QStringLiteral("<p>caf\u00e9</p>\n\r\n"));
+    QCOMPARE(parts(w.main).page().fileName(), page);
+    QCOMPARE(parts(w.main).page().fileTitle(), QStringLiteral("legacy.html"));
+    QCOMPARE(parts(w.main).page().codePage(), CodePage::Windows1252);
     QVERIFY(w.messages.shown.isEmpty()); // no "Save your file?" over the initial page
     // The preview shows the page, in its code page, with one refresh.
     QCOMPARE(w.previewBytes(), QByteArray("<p>caf\xe9</p>\n\r\n"));
     QCOMPARE(w.preview->calls.navigations.size(), navigationsBefore + 1);
     QCOMPARE(w.preview->calls.encoding, QStringLiteral("windows-1252"));
     // The history is as after File > Open: one whole-page record that Undo takes back.
-    QCOMPARE(w.main.history().undoStack().size(), 1);
-    w.main.cmdUndo->click();
-    QCOMPARE(w.main.txtWrite().text(), initialPage());
-    QVERIFY(w.main.CmDialog.FileName.isEmpty());
+    QCOMPARE(parts(w.main).history().undoStack().size(), 1);
+    parts(w.main).cmdUndo()->click();
+    QCOMPARE(parts(w.main).txtWrite().text(), initialPage());
+    QVERIFY(parts(w.main).page().fileName().isEmpty());
 }
 
 void PageHandoffTest::commandLinePageThatCannotBeRead_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing") << "gone.html" << "No such file or directory";
-    QTest::newRow("a folder") << "." << "Is a directory";
+    QTest::newRow("missing") << "gone.html"
+                             << "No such file or directory";
+    QTest::newRow("a folder") << "."
+                              << "Is a directory";
 }
 
 void PageHandoffTest::commandLinePageThatCannotBeRead()
@@ -81,12 +84,13 @@ void PageHandoffTest::commandLinePageThatCannotBeRead()
     Window w;
     const QString page = QDir(w.dir.path()).absoluteFilePath(name);
     w.main.openAtStart(page);
-    QCOMPARE(w.main.txtWrite().text(), initialPage());
-    QVERIFY(w.main.CmDialog.FileName.isEmpty());
-    QVERIFY(w.main.history().undoStack().isEmpty());
-    QCOMPARE(w.messages.texts(),
-             QStringList{QStringLiteral("Larkspire could not open %1: %2.")
-                             .arg(QDir::cleanPath(page), reason)});
+    QCOMPARE(parts(w.main).txtWrite().text(), initialPage());
+    QVERIFY(parts(w.main).page().fileName().isEmpty());
+    QVERIFY(parts(w.main).history().undoStack().isEmpty());
+    QCOMPARE(
+        w.messages.texts(),
+        QStringList{
+            QStringLiteral("Larkspire could not open %1: %2.").arg(QDir::cleanPath(page), reason)});
     QCOMPARE(w.messages.shown.first().icon, MessageBoxes::Icon::Warning);
 }
 
@@ -107,28 +111,28 @@ void PageHandoffTest::droppedFileOpensAfterTheQuestion()
     QFETCH(bool, opens);
     Window w;
     const QString page = w.writeFile(QStringLiteral("dropped.html"), "<p>dropped</p>\r\n");
-    w.main.txtWrite().setText(QStringLiteral("unsaved"));
+    parts(w.main).txtWrite().setText(QStringLiteral("unsaved"));
     w.messages.answers = {Answer(answer)};
     auto *mime = new QMimeData;
     mime->setUrls({QUrl::fromLocalFile(page)});
-    QWidget *target = onPreview ? static_cast<QWidget *>(&w.main.WebBrowser1())
+    QWidget *target = onPreview ? static_cast<QWidget *>(&parts(w.main).WebBrowser1())
                                 : w.sourceWidget().viewport();
     w.drop(target, QPoint(10, 10), mime);
     delete mime;
 
     QCOMPARE(w.messages.shown.size(), 1);
     QCOMPARE(w.messages.shown.first().title, QStringLiteral("Save your file?"));
-    QCOMPARE(w.main.txtWrite().text(),
+    QCOMPARE(parts(w.main).txtWrite().text(),
              opens ? QStringLiteral("<p>dropped</p>\r\n") : QStringLiteral("unsaved"));
-    QCOMPARE(w.main.CmDialog.FileName, opens ? page : QString());
+    QCOMPARE(parts(w.main).page().fileName(), opens ? page : QString());
     QVERIFY(w.dialogs.asked.isEmpty()); // no Open dialog: the drop named the file
 }
 
 void PageHandoffTest::droppedTextIsOnePaste()
 {
     Window w;
-    w.main.txtWrite().setText(QStringLiteral("<p>one</p>"));
-    w.main.history().ClearHistory();
+    parts(w.main).txtWrite().setText(QStringLiteral("<p>one</p>"));
+    parts(w.main).history().ClearHistory();
     // The point after "<p>", found from where the widget draws it.
     QTextCursor at = w.sourceWidget().textCursor();
     at.setPosition(3);
@@ -138,11 +142,11 @@ void PageHandoffTest::droppedTextIsOnePaste()
     w.drop(w.sourceWidget().viewport(), pos, mime);
     delete mime;
 
-    QCOMPARE(w.main.txtWrite().text(), QStringLiteral("<p>two\r\nlines one</p>"));
-    QCOMPARE(w.main.history().undoStack().size(), 1);
-    QCOMPARE(w.main.history().undoStack().first()->ModifyType, EditKind::PasteText);
-    w.main.cmdUndo->click();
-    QCOMPARE(w.main.txtWrite().text(), QStringLiteral("<p>one</p>"));
+    QCOMPARE(parts(w.main).txtWrite().text(), QStringLiteral("<p>two\r\nlines one</p>"));
+    QCOMPARE(parts(w.main).history().undoStack().size(), 1);
+    QCOMPARE(parts(w.main).history().undoStack().first()->ModifyType, EditKind::PasteText);
+    parts(w.main).cmdUndo()->click();
+    QCOMPARE(parts(w.main).txtWrite().text(), QStringLiteral("<p>one</p>"));
 }
 
 void PageHandoffTest::linkTheDesktopCannotOpenSaysSo()

@@ -1,4 +1,5 @@
 #include "WebWindow.h"
+#include "WindowParts.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -97,9 +98,8 @@ void PreviewSafetyTest::initTestCase()
     m_listener = std::make_unique<Listener>();
     // The web, on the loopback address.
     m_web = std::make_unique<QHttpServer>();
-    m_web->route(QStringLiteral("/web.css"), [] {
-        return QHttpServerResponse("text/css", "#c { color: rgb(7, 8, 9) }");
-    });
+    m_web->route(QStringLiteral("/web.css"),
+                 [] { return QHttpServerResponse("text/css", "#c { color: rgb(7, 8, 9) }"); });
     const QByteArray webImage = png(9, Qt::blue);
     m_web->route(QStringLiteral("/web.png"),
                  [webImage] { return QHttpServerResponse("image/png", webImage); });
@@ -109,7 +109,7 @@ void PreviewSafetyTest::initTestCase()
     writeBytes(m_site->page, "<p>start</p>");
     m_window = std::make_unique<RealWindow>();
     m_window->open(m_site->page);
-    QCOMPARE(m_window->window->CmDialog.FileName, m_site->page);
+    QCOMPARE(parts(*m_window->window).page().fileName(), m_site->page);
 }
 
 void PreviewSafetyTest::cleanupTestCase()
@@ -134,7 +134,8 @@ void PreviewSafetyTest::pagesReadNothingABrowserWouldNotLetThem_data()
            "</script>"
         << "refused";
     QTest::newRow("the rules of a local style sheet")
-        << "<link rel=\"stylesheet\" href=\"%DIR%/private/secret.css\" onerror=\"report('refused')\""
+        << "<link rel=\"stylesheet\" href=\"%DIR%/private/secret.css\" "
+           "onerror=\"report('refused')\""
            " onload=\"try { report('read ' + this.sheet.cssRules[0].cssText); }"
            " catch (e) { report('refused'); }\">"
         << "refused";
@@ -177,13 +178,14 @@ void PreviewSafetyTest::pagesReadNothingABrowserWouldNotLetThem_data()
            "Promise.all([get('%FILES%/private/secret.txt'), get('%DIR%/private/secret.txt'),"
            " get('notes.txt'), xhr('notes.txt')]).then(r => report(r.join(' ')));</script>"
         << "refused refused refused refused";
-    QTest::newRow("a framed page's own fetch")
-        << "<iframe src=\"parts/reader.html\"></iframe>" << "refused";
+    QTest::newRow("a framed page's own fetch") << "<iframe src=\"parts/reader.html\"></iframe>"
+                                               << "refused";
     QTest::newRow("script navigations, window.open and clicks to the web")
         << "<a id=\"a\" href=\"https://example.invalid/a\">a</a>"
            "<a id=\"b\" target=\"_blank\" href=\"https://example.invalid/b\">b</a>"
            "<script>var n = 0; var t = setInterval(function () { ++n;"
-           " location.href = 'https://example.invalid/' + n; window.open('https://example.invalid/w');"
+           " location.href = 'https://example.invalid/' + n; "
+           "window.open('https://example.invalid/w');"
            " a.click(); b.click(); if (n > 40) { clearInterval(t); report('stayed'); } }, 20);"
            "</script>"
         << "stayed";
@@ -229,7 +231,8 @@ void PreviewSafetyTest::pagesReadNothingABrowserWouldNotLetThem_data()
            " i.naturalWidth, j.naturalWidth].join(' ')); });</script>"
         << "rgb(4, 5, 6) 5 5";
     QTest::newRow("a frame of the site shows its page")
-        << "<iframe src=\"parts/frame.html\"></iframe>" << "framed";
+        << "<iframe src=\"parts/frame.html\"></iframe>"
+        << "framed";
     QTest::newRow("a style sheet and an image from the web")
         << "<link rel=\"stylesheet\" href=\"http://127.0.0.1:%WEB%/web.css\"><p id=\"c\">c</p>"
            "<img id=\"i\" src=\"http://127.0.0.1:%WEB%/web.png\">"
@@ -246,13 +249,13 @@ void PreviewSafetyTest::pagesReadNothingABrowserWouldNotLetThem()
     const QString dir = m_site->dir.path();
     static int row = 0;
     ++row;
-    const QString text = QString(kReport + page)
-                             .replace(QStringLiteral("%ROW%"), QString::number(row))
-                             .replace(QStringLiteral("%LISTEN%"),
-                                      QString::number(m_listener->serverPort()))
-                             .replace(QStringLiteral("%WEB%"), QString::number(m_webPort))
-                             .replace(QStringLiteral("%FILES%"), QUrl::fromLocalFile(dir).toString())
-                             .replace(QStringLiteral("%DIR%"), dir);
+    const QString text =
+        QString(kReport + page)
+            .replace(QStringLiteral("%ROW%"), QString::number(row))
+            .replace(QStringLiteral("%LISTEN%"), QString::number(m_listener->serverPort()))
+            .replace(QStringLiteral("%WEB%"), QString::number(m_webPort))
+            .replace(QStringLiteral("%FILES%"), QUrl::fromLocalFile(dir).toString())
+            .replace(QStringLiteral("%DIR%"), dir);
     w.launcher.opened.clear();
     m_listener->received.clear();
     w.show(text);

@@ -1,4 +1,5 @@
 #include "WebWindow.h"
+#include "WindowParts.h"
 #include "app/frmMain.h"
 #include "platform/Platform.h"
 #include "platform/WebEnginePreview.h"
@@ -72,15 +73,15 @@ void WebPreviewTest::previewRendersThePageAndFollowsEdits()
     QString longPage;
     for (int i = 0; i < 400; ++i)
         longPage += QStringLiteral("<p>line %1</p>\r\n").arg(i);
-    w.window->auto_update_on->click();
-    w.window->txtWrite().setText(longPage + QStringLiteral("<p>caf\u00e9 end</p>"));
+    parts(*w.window).auto_update_on()->click();
+    parts(*w.window).txtWrite().setText(longPage + QStringLiteral("<p>caf\u00e9 end</p>"));
     QTRY_VERIFY_WITH_TIMEOUT(w.bodyText().contains(QStringLiteral("caf\u00e9 end")), 30000);
     evaluate(w.page, QStringLiteral("window.scrollTo(0, document.body.scrollHeight)"));
     const int scrolled = evaluate(w.page, QStringLiteral("window.scrollY")).toInt();
     QVERIFY(scrolled > 1000);
 
-    w.window->txtWrite().setSelStart(w.window->txtWrite().text().size());
-    w.window->txtWrite().setSelText(QStringLiteral("<p>typed</p>"));
+    parts(*w.window).txtWrite().setSelStart(parts(*w.window).txtWrite().text().size());
+    parts(*w.window).txtWrite().setSelText(QStringLiteral("<p>typed</p>"));
     QTRY_VERIFY_WITH_TIMEOUT(w.bodyText().contains(QStringLiteral("typed")), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(
         evaluate(w.page, QStringLiteral("window.scrollY")).toInt() >= scrolled - 50, 10000);
@@ -92,8 +93,8 @@ void WebPreviewTest::relativeReferencesLoadFromThePagesFolder()
     writeBytes(site.page, kSitePage.toUtf8());
     RealWindow w;
     w.open(site.page);
-    QCOMPARE(w.window->CmDialog.FileName, site.page);
-    w.window->preview().update_Click();
+    QCOMPARE(parts(*w.window).page().fileName(), site.page);
+    parts(*w.window).preview().update_Click();
     QTRY_COMPARE_WITH_TIMEOUT(
         evaluate(w.page, QStringLiteral("(document.getElementById('out') || {}).textContent"))
             .toString(),
@@ -114,15 +115,15 @@ void WebPreviewTest::relativeReferencesLoadFromThePagesFolder()
     QTRY_COMPARE_WITH_TIMEOUT(evaluate(w.page, QStringLiteral("window.framed || ''")).toString(),
                               QStringLiteral("framed"), 10000);
     QVERIFY(w.showsPreviewFile());
-    QFile previewFile(w.window->previewFile().path());
+    QFile previewFile(w.previewFile());
     QVERIFY(previewFile.open(QIODevice::ReadOnly));
     // The preview file holds the text.
-    QCOMPARE(previewFile.readAll(), w.window->txtWrite().text().toUtf8());
+    QCOMPARE(previewFile.readAll(), parts(*w.window).txtWrite().text().toUtf8());
 
     // The same text as a page without a file resolves in the preview folder: nothing loads.
     w.messages.answers << MessageBoxes::Answer::No;
-    w.window->actions().newPage->trigger(); // File > New
-    QVERIFY(w.window->CmDialog.FileName.isEmpty());
+    parts(*w.window).actions().newPage->trigger(); // File > New
+    QVERIFY(parts(*w.window).page().fileName().isEmpty());
     QSignalSpy loaded(w.page, &QWebEnginePage::loadFinished);
     w.show(kSitePage);
     QVERIFY(loaded.wait(30000));
@@ -226,8 +227,8 @@ void WebPreviewTest::keysTypedInThePreviewReachThePage()
     QTRY_COMPARE_WITH_TIMEOUT(
         evaluate(w.page, QStringLiteral("document.getElementById('i').value")).toString(),
         QStringLiteral("typed"), 10000);
-    QVERIFY(w.window->txtWrite().text().startsWith(QStringLiteral("<p>form</p>")));
-    QVERIFY(!w.window->txtWrite().text().contains(QStringLiteral("typed")));
+    QVERIFY(parts(*w.window).txtWrite().text().startsWith(QStringLiteral("<p>form</p>")));
+    QVERIFY(!parts(*w.window).txtWrite().text().contains(QStringLiteral("typed")));
 }
 
 void WebPreviewTest::alertLoopLeavesTheEditorWorking()
@@ -248,9 +249,9 @@ void WebPreviewTest::alertLoopLeavesTheEditorWorking()
     auto *source = w.window->findChild<QPlainTextEdit *>(QStringLiteral("txtWrite"));
     QVERIFY(source);
     source->setFocus();
-    w.window->txtWrite().setSelStart(0);
+    parts(*w.window).txtWrite().setSelStart(0);
     QTest::keyClick(source, Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(w.window->txtWrite().selLength(), w.window->txtWrite().text().size());
+    QCOMPARE(parts(*w.window).txtWrite().selLength(), parts(*w.window).txtWrite().text().size());
 
     // And the next refresh shows the next text.
     w.show(QStringLiteral("<p>calm</p>"));
@@ -308,16 +309,17 @@ void WebPreviewTest::refreshesWhileLoadingDoNotQueue()
         QStringLiteral("<img src=\"http://127.0.0.1:%1/never.png\">\n").arg(silent.serverPort());
     for (int i = 0; i < 40000; ++i)
         big += QStringLiteral("<p class=\"row\">Line %1 of the page, <b>bold</b></p>\n").arg(i);
-    PlainTextPane &pane = w.window->txtWrite();
+    PlainTextPane &pane = parts(*w.window).txtWrite();
     pane.setText(big);
-    w.window->auto_update_on->click();
+    parts(*w.window).auto_update_on()->click();
     pane.setSelStart(pane.length());
     QSignalSpy loaded(w.page, &QWebEnginePage::loadFinished);
     constexpr int keys = 12;
     for (int i = 0; i < keys; ++i) {
         QTest::keyClick(&pane.widget(), char('a' + i));
         // The next key comes while this key's load is under way.
-        QTRY_VERIFY_WITH_TIMEOUT(!w.window->preview().writing() && w.page->isLoading(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!parts(*w.window).preview().writing() && w.page->isLoading(),
+                                 30000);
     }
     // Every load but the last was ended by the next; none ran to its end.
     QVERIFY2(loaded.count(QVariantList{true}) == 0, qPrintable(QString::number(loaded.size())));

@@ -1,6 +1,7 @@
 // Benchmarks of the editor window: typing with Auto Update on, start-up, and a large page.
 #include "BenchUtil.h"
 #include "TestPlatform.h"
+#include "WindowParts.h"
 #include "app/frmMain.h"
 #include "platform/Platform.h"
 #include "platform/WebEnginePreview.h"
@@ -18,12 +19,12 @@ namespace {
 
 void keystroke(const char *name, qsizetype size, frmMain &window, const QString &scratch)
 {
-    PlainTextPane &pane = window.txtWrite();
+    PlainTextPane &pane = parts(window).txtWrite();
     pane.setText(bench::htmlPage(size));
     pane.setSelStart(pane.length() / 2);
-    LivePreview &preview = window.preview();
+    LivePreview &preview = parts(window).preview();
     const QByteArray bytes = pane.text().toUtf8();
-    window.auto_update_on->click();
+    parts(window).auto_update_on()->click();
     // One key in the middle with Auto Update on, until its refresh has written the file and
     // started the view's navigation (the writer's thread included), against writing the
     // whole file.
@@ -38,11 +39,12 @@ void keystroke(const char *name, qsizetype size, frmMain &window, const QString 
             if (f.open(QIODevice::WriteOnly))
                 f.write(bytes);
         });
-    window.auto_update_off->click();
+    parts(window).auto_update_off()->click();
     bench::report(name, ours, floor);
     if (qEnvironmentVariableIsSet("BENCH_DETAIL")) {
-        const QString path = window.previewFile().path();
-        auto &view = static_cast<BrowserView &>(window.WebBrowser1());
+        const QString path =
+            previewFileIn(QFileInfo(scratch).absolutePath() + QStringLiteral("/run"));
+        auto &view = static_cast<BrowserView &>(parts(window).WebBrowser1());
         std::printf("  navigate=%.3f toUtf8=%.3f text=%.3f\n",
                     bench::medianMs(31, [&] { view.navigate(path); }),
                     bench::medianMs(31, [&] { (void)pane.text().toUtf8(); }),
@@ -90,7 +92,7 @@ int main(int argc, char *argv[])
             return fakes.webPreview->view()->page();
         }));
         QFile::remove(initial.fileName());
-        QFile::copy(window->previewFile().path(), initial.fileName());
+        QFile::copy(previewFileIn(dir.path() + QStringLiteral("/run")), initial.fileName());
         window.reset();
         std::unique_ptr<QWebEngineView> bare;
         floor.push_back(loadTime([&] {
@@ -111,7 +113,7 @@ int main(int argc, char *argv[])
     keystroke("keystroke_autoupdate_1MB", 1024 * 1024, window, scratch);
 
     const QString big = bench::htmlPage(10 * 1024 * 1024);
-    PlainTextPane &pane = window.txtWrite();
+    PlainTextPane &pane = parts(window).txtWrite();
     // Until the whole page is in the widget.
     const double setText = bench::medianMs(5, [&] {
         pane.setText(big);

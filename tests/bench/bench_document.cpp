@@ -1,6 +1,7 @@
 // Benchmarks of page files: reading, writing and opening a 10 MB page.
 #include "BenchUtil.h"
 #include "TestPlatform.h"
+#include "WindowParts.h"
 #include "app/frmMain.h"
 #include "document/PageFile.h"
 #include "widgets/PlainTextPane.h"
@@ -62,15 +63,15 @@ int main(int argc, char *argv[])
     frmMain window(fakes.platform, dir.filePath(QStringLiteral("preview")));
     window.show();
     QPlainTextEdit bare;
-    bare.resize(window.txtWrite().widget().size());
+    bare.resize(parts(window).txtWrite().widget().size());
     bare.show();
     const auto [openOurs, openFloor] = bench::interleavedMs(
         5,
         [&] {
-            window.txtWrite().setText(QString());
+            parts(window).txtWrite().setText(QString());
             fakes.dialogs.paths = {path};
-            window.document().Open();
-            while (window.txtWrite().loading()) // until the whole page is in the widget
+            parts(window).document().Open();
+            while (parts(window).txtWrite().loading()) // until the whole page is in the widget
                 QCoreApplication::processEvents();
         },
         [&] {

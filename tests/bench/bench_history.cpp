@@ -1,6 +1,7 @@
 // Benchmarks of the edit history: typing with recording on, and Undo and Redo in a large page.
 #include "BenchUtil.h"
 #include "TestPlatform.h"
+#include "WindowParts.h"
 #include "app/frmMain.h"
 #include "history/EditHistory.h"
 #include "history/EditRecorder.h"
@@ -17,16 +18,16 @@ int main(int argc, char *argv[])
     TestPlatform fakes;
     frmMain window(fakes.platform, dir.filePath(QStringLiteral("preview")));
     window.show();
-    PlainTextPane &pane = window.txtWrite();
+    PlainTextPane &pane = parts(window).txtWrite();
     SourceEdit &edit = pane.widget();
     const QString page = bench::htmlPage(1024 * 1024);
 
     auto typeInto = [&](bool recording) {
-        window.recorder().setEnabled(false);
+        parts(window).recorder().setEnabled(false);
         pane.setText(page);
-        window.history().ClearHistory();
+        parts(window).history().ClearHistory();
         pane.setSelStart(pane.length() / 2);
-        window.recorder().setEnabled(recording);
+        parts(window).recorder().setEnabled(recording);
     };
     auto type = [&] {
         for (int i = 0; i < 10000; ++i)
@@ -45,14 +46,14 @@ int main(int argc, char *argv[])
     typeInto(true);
     type();
     qsizetype held = 0;
-    for (const auto &r : window.history().undoStack())
+    for (const auto &r : parts(window).history().undoStack())
         held += r->sAddText.size() + r->sDelText.size();
     std::printf("  records=%lld characters held=%lld for 10000 typed\n",
-                qlonglong(window.history().undoStack().size()), qlonglong(held));
+                qlonglong(parts(window).history().undoStack().size()), qlonglong(held));
 
     // One record of 100 KB in a 10 MB page: Undo then Redo, against the same two
     // replacements made directly.
-    window.recorder().setEnabled(false);
+    parts(window).recorder().setEnabled(false);
     const QString big = bench::htmlPage(10 * 1024 * 1024);
     pane.setText(big);
     const qsizetype at = big.size() / 2;
@@ -66,13 +67,13 @@ int main(int argc, char *argv[])
     r->sDelText = original;
     r->lStart = at;
     r->ModifyType = EditKind::ReplaceText;
-    window.history().ClearHistory();
-    window.history().PushUndo(r);
+    parts(window).history().ClearHistory();
+    parts(window).history().PushUndo(r);
     const auto [ours, floor] = bench::interleavedMs(
         7,
         [&] {
-            window.history().Undo(pane);
-            window.history().Redo(pane);
+            parts(window).history().Undo(pane);
+            parts(window).history().Redo(pane);
         },
         [&] {
             for (const QString *text : {&original, &replacement}) {

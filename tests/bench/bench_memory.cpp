@@ -2,6 +2,7 @@
 // while a 50 MB page opens and takes typing. Its own process, so the peak is this page's.
 #include "BenchUtil.h"
 #include "TestPlatform.h"
+#include "WindowParts.h"
 #include "app/frmMain.h"
 #include "widgets/PlainTextPane.h"
 
@@ -62,7 +63,7 @@ bool writePage(const QString &path, qsizetype bytes)
 // of the event loop while the page goes in, or one key with what it started), in ms.
 double openAndType(frmMain &window, TestPlatform &fakes, const QString &path, int keys = 20)
 {
-    PlainTextPane &pane = window.txtWrite();
+    PlainTextPane &pane = parts(window).txtWrite();
     pane.setText(QString()); // so Open asks nothing
     fakes.dialogs.paths = {path};
     // The Open: the longest time between two turns of the event loop while it runs (a
@@ -77,7 +78,7 @@ double openAndType(frmMain &window, TestPlatform &fakes, const QString &path, in
     });
     beat.start();
     timer.start();
-    window.document().Open();
+    parts(window).document().Open();
     longest = std::max(longest, timer.nsecsElapsed() / 1e6);
     beat.stop();
     do {

@@ -2,6 +2,7 @@
 // recovery copy kept and without it, and how long after the last key the copy holds it.
 #include "BenchUtil.h"
 #include "TestPlatform.h"
+#include "WindowParts.h"
 #include "app/frmMain.h"
 #include "widgets/PlainTextPane.h"
 
@@ -46,10 +47,10 @@ Run typeInto(bool recovery, const QString &page)
     QTemporaryDir dir;
     frmMain window(fakes.platform, dir.filePath(QStringLiteral("preview")));
     window.show();
-    PlainTextPane &pane = window.txtWrite();
+    PlainTextPane &pane = parts(window).txtWrite();
     pane.setText(QString());
     fakes.dialogs.paths = {page};
-    window.document().Open();
+    parts(window).document().Open();
     while (pane.loading())
         QCoreApplication::processEvents();
 

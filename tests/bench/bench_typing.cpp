@@ -2,6 +2,7 @@
 // browser view), against a bare QPlainTextEdit that holds the same text in real lines.
 #include "BenchUtil.h"
 #include "TestPlatform.h"
+#include "WindowParts.h"
 #include "app/frmMain.h"
 #include "preview/LivePreview.h"
 #include "widgets/PlainTextPane.h"
@@ -56,7 +57,7 @@ void typeKeys(QWidget &widget)
 // Types into the middle and at the end of the window's page.
 void typeIntoWindow(frmMain &window)
 {
-    PlainTextPane &pane = window.txtWrite();
+    PlainTextPane &pane = parts(window).txtWrite();
     pane.setSelStart(pane.length() / 2);
     typeKeys(pane.widget());
     pane.setSelStart(pane.length());
@@ -76,11 +77,11 @@ void typeIntoBare(QPlainTextEdit &bare)
 
 void openPage(frmMain &window, TestPlatform &fakes, const QString &path)
 {
-    window.txtWrite().setText(QString()); // so Open asks nothing
+    parts(window).txtWrite().setText(QString()); // so Open asks nothing
     fakes.dialogs.paths = {path};
-    window.document().Open();
+    parts(window).document().Open();
     // A large page goes into the pane a piece at a time: time it until it is all in.
-    while (window.txtWrite().loading())
+    while (parts(window).txtWrite().loading())
         QCoreApplication::processEvents();
 }
 
@@ -100,10 +101,10 @@ void typing(const char *name, const QString &page, bool autoUpdate, frmMain &win
         std::printf("%s failed: cannot write the page\n", name);
         return;
     }
-    (autoUpdate ? window.auto_update_on : window.auto_update_off)->click();
+    (autoUpdate ? parts(window).auto_update_on() : parts(window).auto_update_off())->click();
     openPage(window, fakes, path);
     QPlainTextEdit bare;
-    bare.resize(window.txtWrite().widget().size());
+    bare.resize(parts(window).txtWrite().widget().size());
     bare.show();
     bare.setPlainText(page);
     // The preview file is written on a thread of its own: its work is not the window's
@@ -127,7 +128,7 @@ void typing(const char *name, const QString &page, bool autoUpdate, frmMain &win
             floorCpuMs += cpuMs(CLOCK_THREAD_CPUTIME_ID) - thread;
         },
         [&] {
-            window.preview().finishWriting();
+            parts(window).preview().finishWriting();
             const double windowCpu = cpuMs(CLOCK_THREAD_CPUTIME_ID) - threadAtStart;
             windowCpuMs += windowCpu;
             backgroundMs += cpuMs(CLOCK_PROCESS_CPUTIME_ID) - processAtStart - windowCpu;
@@ -144,7 +145,7 @@ void typing(const char *name, const QString &page, bool autoUpdate, frmMain &win
                     name, windowCpuMs / floorCpuMs, windowCpuMs / (5 * kKeys),
                     floorCpuMs / (5 * kKeys), backgroundMs / (5 * kKeys));
     }
-    window.auto_update_off->click();
+    parts(window).auto_update_off()->click();
 }
 
 } // namespace
@@ -175,7 +176,7 @@ int main(int argc, char *argv[])
     if (!writeFile(path, lf10))
         return 1;
     QPlainTextEdit bare;
-    bare.resize(window.txtWrite().widget().size());
+    bare.resize(parts(window).txtWrite().widget().size());
     bare.show();
     const auto [openOurs, openFloor] = bench::interleavedMs(
         5, [&] { openPage(window, fakes, path); },

@@ -24,23 +24,19 @@ const QString kOpenQuestion = QStringLiteral(
     "Changes made to the file you are currently working on will be lost. Do you wish to save "
     "this file before opening another?");
 
-
 struct Fixture
 {
     QTemporaryDir dir;
     BufferPane pane;
+    Page page;
     CommonDialog cd;
     FakeCommonDialogs dialogs;
     FakeMessageBoxes messages;
     FakePrinter printer;
-    DocumentCommands commands{pane, cd, dialogs, messages, printer};
+    DocumentCommands commands{pane, page, cd, dialogs, messages, printer};
 
     QString path(const QString &name) const { return dir.filePath(name); }
-    void setFile(const QString &name)
-    {
-        cd.FileName = path(name);
-        cd.FileTitle = name;
-    }
+    void setFile(const QString &name) { page.setIdentity(PageIdentity::ofFile(path(name))); }
     void writeFile(const QString &name, const QByteArray &bytes)
     {
         QFile f(path(name));
@@ -85,9 +81,9 @@ void DocumentCommandsTest::blankPage()
     QVERIFY(sBlankPage().endsWith(QStringLiteral("</BODY>\r\n</HTML>")));
     Fixture f;
     f.pane.setText(sBlankPage());
-    f.cd.FileName = f.path(QStringLiteral("blank.html"));
+    f.setFile(QStringLiteral("blank.html"));
     f.commands.Save();
-    QCOMPARE(readBytes(f.cd.FileName).size(), 119);
+    QCOMPARE(readBytes(f.page.fileName()).size(), 119);
 }
 
 void DocumentCommandsTest::promptFlows_data()
@@ -217,7 +213,7 @@ void DocumentCommandsTest::promptFlows()
     if (!after.isEmpty())
         QCOMPARE(f.messages.shown.at(1).title, QStringLiteral("File save confirmation"));
     QTEST(f.pane.focusCount() - focusBefore, "focusMoves");
-    QCOMPARE(f.cd.FileName, fileNameAfter.isEmpty() ? QString() : f.path(fileNameAfter));
+    QCOMPARE(f.page.fileName(), fileNameAfter.isEmpty() ? QString() : f.path(fileNameAfter));
     if (command == Exit) {
         const bool saveFailed =
             answer == int(Answer::Yes) && fileName.isEmpty() && savePath.isEmpty();
@@ -259,30 +255,30 @@ void DocumentCommandsTest::openReadsAFileAndItsCodePage()
 {
     Fixture f;
     f.writeFile(QStringLiteral("legacy.html"), "caf\xe9\n");
-    QSignalSpy codePages(&f.commands, &DocumentCommands::codePageChanged);
+    QSignalSpy identities(&f.page, &Page::identityChanged);
     f.pane.setText(QString()); // empty: Open asks nothing
     f.dialogs.paths = {f.path(QStringLiteral("legacy.html"))};
     f.commands.Open();
     QVERIFY(f.messages.shown.isEmpty());
     QCOMPARE(f.pane.text(), QStringLiteral("caf\u00e9\n\r\n"));
-    QCOMPARE(f.commands.codePage(), CodePage::Windows1252);
-    QCOMPARE(codePages.size(), 1);
-    QCOMPARE(f.cd.FileTitle, QStringLiteral("legacy.html"));
+    QCOMPARE(f.page.codePage(), CodePage::Windows1252);
+    QCOMPARE(identities.size(), 1); // name, code page and stamp change as one
+    QCOMPARE(f.page.fileTitle(), QStringLiteral("legacy.html"));
     QCOMPARE(f.dialogs.asked.first().state.DialogTitle, QStringLiteral("Open a file for HTML'ing"));
     QCOMPARE(f.dialogs.asked.first().state.Filter,
              QStringLiteral("All Files (*.*)|*.*|HTML Files (*.html,*htm)|*.html;*.htm"));
 
     // Saved back in the code page it came in, byte for byte: the text already ends with CR LF.
     f.commands.Save();
-    QCOMPARE(readBytes(f.cd.FileName), QByteArray("caf\xe9\n\r\n"));
+    QCOMPARE(readBytes(f.page.fileName()), QByteArray("caf\xe9\n\r\n"));
     QCOMPARE(f.messages.texts(), QStringList{"Your file has been saved as legacy.html"});
 
     // Clear HTML keeps it; New starts a UTF-8 page.
     f.messages.answers = {Answer::No, Answer::No};
     f.commands.clear_html_Click();
-    QCOMPARE(f.commands.codePage(), CodePage::Windows1252);
+    QCOMPARE(f.page.codePage(), CodePage::Windows1252);
     f.commands.New();
-    QCOMPARE(f.commands.codePage(), CodePage::Utf8);
+    QCOMPARE(f.page.codePage(), CodePage::Utf8);
 }
 
 void DocumentCommandsTest::openFailuresLeaveTheText()
@@ -305,8 +301,8 @@ void DocumentCommandsTest::openFailuresLeaveTheText()
     f.dialogs.paths = {f.path(QStringLiteral("gone.html"))};
     f.commands.Open();
     QCOMPARE(f.pane.text(), QStringLiteral("unsaved"));
-    QCOMPARE(f.cd.FileTitle, QStringLiteral("page.html"));
-    QCOMPARE(f.cd.FileName, f.path(QStringLiteral("page.html")));
+    QCOMPARE(f.page.fileTitle(), QStringLiteral("page.html"));
+    QCOMPARE(f.page.fileName(), f.path(QStringLiteral("page.html")));
     QCOMPARE(f.messages.shown.size(), 4); // the three questions and the warning
     QVERIFY(f.messages.shown.last().text.contains(QStringLiteral("gone.html: No such file")));
     QCOMPARE(f.messages.shown.last().icon, MessageBoxes::Icon::Warning);
@@ -338,8 +334,8 @@ void DocumentCommandsTest::saveAndSaveAs()
     // to the file the page came from.
     f.dialogs.paths = {f.path(QStringLiteral("missing/c.html"))};
     f.commands.SaveAs();
-    QCOMPARE(f.cd.FileTitle, QStringLiteral("b.html"));
-    QCOMPARE(f.cd.FileName, f.path(QStringLiteral("b.html")));
+    QCOMPARE(f.page.fileTitle(), QStringLiteral("b.html"));
+    QCOMPARE(f.page.fileName(), f.path(QStringLiteral("b.html")));
     QCOMPARE(f.pane.text(), QStringLiteral("y"));
     QCOMPARE(f.messages.shown.size(), 2);
     QCOMPARE(f.messages.shown.last().icon, MessageBoxes::Icon::Warning);
@@ -402,10 +398,10 @@ void DocumentCommandsTest::failuresSayWhy_data()
     QTest::addColumn<QString>("message"); // %1 is the chosen path
     QTest::addColumn<bool>("ends");       // whether Exit asks to end the program
     QTest::newRow("Open, missing")
-        << int(Open) << "gone.html" << "Larkspire could not open %1: No such file or directory."
-        << false;
-    QTest::newRow("Open, a folder")
-        << int(Open) << "sub" << "Larkspire could not open %1: Is a directory." << false;
+        << int(Open) << "gone.html"
+        << "Larkspire could not open %1: No such file or directory." << false;
+    QTest::newRow("Open, a folder") << int(Open) << "sub"
+                                    << "Larkspire could not open %1: Is a directory." << false;
     QTest::newRow("Save As into a removed folder")
         << int(InsertHtml) << "removed/page.html"
         << "Larkspire could not save %1: No such file or directory." << false;

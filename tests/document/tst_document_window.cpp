@@ -1,6 +1,7 @@
 #include "OnModal.h"
 #include "SmallDisk.h"
 #include "TestWindow.h"
+#include "WindowParts.h"
 #include "app/frmMain.h"
 #include "document/BlankPage.h"
 #include "platform/QtCommonDialogs.h"
@@ -74,31 +75,31 @@ void DocumentWindowTest::closeBoxAsksAsExitDoes()
     QFETCH(int, answer);
     QFETCH(bool, closes);
     Window w;
-    w.main.txtWrite().setText(text);
+    parts(w.main).txtWrite().setText(text);
     w.messages.answers = {Answer(answer)};
     w.dialogs.paths = {QString()};
     QCOMPARE(w.main.close(), closes);
     QCOMPARE(w.main.isVisible(), !closes);
     QTEST(int(w.messages.shown.size()), "questions");
-    QCOMPARE(w.main.txtWrite().text(), text);
+    QCOMPARE(parts(w.main).txtWrite().text(), text);
 }
 
 void DocumentWindowTest::exitEndsTheProgram()
 {
     Window w;
     QSignalSpy ended(&w.main, &frmMain::exitProgram);
-    w.main.actions().replace->trigger(); // the Find & Replace dialog
-    QVERIFY(w.main.findReplaceDlg().isOpen());
+    parts(w.main).actions().replace->trigger(); // the Find & Replace dialog
+    QVERIFY(parts(w.main).findReplaceDlg().isOpen());
     w.messages.answers = {Answer::Cancel};
-    w.main.actions().exit->trigger();
+    parts(w.main).actions().exit->trigger();
     QCOMPARE(ended.size(), 0);
     QVERIFY(w.main.isVisible());
 
     w.messages.answers = {Answer::No};
-    w.main.actions().exit->trigger();
+    parts(w.main).actions().exit->trigger();
     QCOMPARE(ended.size(), 1);
     QVERIFY(!w.main.isVisible());
-    QTRY_VERIFY(!w.main.findReplaceDlg().isOpen());
+    QTRY_VERIFY(!parts(w.main).findReplaceDlg().isOpen());
     QCOMPARE(w.messages.shown.size(), 2); // no second question from the closing
 }
 
@@ -106,10 +107,10 @@ void DocumentWindowTest::buttonsReplaceThePage()
 {
     Window w;
     w.messages.answers = {Answer::No, Answer::No};
-    w.main.Insert_HTML->click();
-    QCOMPARE(w.main.txtWrite().text(), sBlankPage());
-    w.main.clear_html->click();
-    QCOMPARE(w.main.txtWrite().text(), QString());
+    parts(w.main).Insert_HTML()->click();
+    QCOMPARE(parts(w.main).txtWrite().text(), sBlankPage());
+    parts(w.main).clear_html()->click();
+    QCOMPARE(parts(w.main).txtWrite().text(), QString());
     QCOMPARE(w.main.windowTitle(), QStringLiteral("Larkspire"));
 }
 
@@ -117,11 +118,11 @@ void DocumentWindowTest::legacyPagePreviewsInItsCodePage()
 {
     Window w;
     const QString path = w.writeFile(QStringLiteral("legacy.html"), "<p>caf\xe9</p>");
-    w.main.auto_update_on->click();
+    parts(w.main).auto_update_on()->click();
     w.messages.answers = {Answer::No};
     w.dialogs.paths = {path};
-    w.main.actions().open->trigger();
-    QCOMPARE(w.main.txtWrite().text(), QStringLiteral("<p>caf\u00e9</p>\r\n"));
+    parts(w.main).actions().open->trigger();
+    QCOMPARE(parts(w.main).txtWrite().text(), QStringLiteral("<p>caf\u00e9</p>\r\n"));
     QCOMPARE(w.previewBytes(), QByteArray("<p>caf\xe9</p>\r\n"));
     QCOMPARE(w.preview->calls.encoding, QStringLiteral("windows-1252"));
     QCOMPARE(w.main.windowTitle(), QStringLiteral("Larkspire"));
@@ -175,12 +176,12 @@ void DocumentWindowTest::openThenSaveKeepsEveryByte()
     }
     w.messages.answers = {Answer::No};
     w.dialogs.paths = {path};
-    w.main.actions().open->trigger();
-    PlainTextPane &pane = w.main.txtWrite();
+    parts(w.main).actions().open->trigger();
+    PlainTextPane &pane = parts(w.main).txtWrite();
     pane.setSelStart(pane.length() / 2);
     QTest::keyClick(&pane.widget(), Qt::Key_K);
     QTest::keyClick(&pane.widget(), Qt::Key_Backspace);
-    w.main.actions().save->trigger();
+    parts(w.main).actions().save->trigger();
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QTEST(f.readAll(), "saved");
@@ -214,15 +215,13 @@ void DocumentWindowTest::realSaveDialogSetsTheFileName()
         }
     });
     QtCommonDialogs dialogs;
-    QCOMPARE(dialogs.ShowSave(cd), CommonDialogs::Result::Confirmed);
+    const std::optional<QString> chosen = dialogs.ShowSave(cd);
     QCOMPARE(title, QStringLiteral("Save your HTML file"));
-    QCOMPARE(cd.FileName, path);
-    QCOMPARE(cd.FileTitle, QStringLiteral("chosen.html"));
+    QCOMPARE(chosen, std::optional<QString>(path));
+    QCOMPARE(PageIdentity::ofFile(*chosen).fileTitle, QStringLiteral("chosen.html"));
 
     onModal<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
-    CommonDialog other = cd;
-    QCOMPARE(dialogs.ShowOpen(other), CommonDialogs::Result::Cancelled);
-    QCOMPARE(other.FileName, path); // a cancel leaves the name alone
+    QCOMPARE(dialogs.ShowOpen(cd), std::nullopt); // a cancel chooses no path
 }
 
 void DocumentWindowTest::realPrintDialogFollowsFlags()
@@ -306,21 +305,21 @@ void DocumentWindowTest::undoOfOpenRestoresTheFile()
 {
     Window w;
     const QString report = w.writeFile(QStringLiteral("report.html"), "<p>r\xe9port</p>\r\n");
-    const QString initial = w.main.txtWrite().text();
+    const QString initial = parts(w.main).txtWrite().text();
     w.messages.answers = {Answer::No};
     w.dialogs.paths = {report};
-    w.main.actions().open->trigger();
-    QCOMPARE(w.main.txtWrite().text(), QStringLiteral("<p>r\u00e9port</p>\r\n"));
-    QCOMPARE(w.main.document().codePage(), CodePage::Windows1252);
+    parts(w.main).actions().open->trigger();
+    QCOMPARE(parts(w.main).txtWrite().text(), QStringLiteral("<p>r\u00e9port</p>\r\n"));
+    QCOMPARE(parts(w.main).page().codePage(), CodePage::Windows1252);
 
     // Undo brings back the unnamed page in UTF-8: Save asks where (cancelled here) and the
     // opened file is left alone.
-    w.main.cmdUndo->click();
-    QCOMPARE(w.main.txtWrite().text(), initial);
-    QCOMPARE(w.main.document().codePage(), CodePage::Utf8);
+    parts(w.main).cmdUndo()->click();
+    QCOMPARE(parts(w.main).txtWrite().text(), initial);
+    QCOMPARE(parts(w.main).page().codePage(), CodePage::Utf8);
     const int messagesBefore = w.messages.shown.size();
     w.dialogs.paths = {QString()};
-    w.main.actions().save->trigger();
+    parts(w.main).actions().save->trigger();
     QCOMPARE(w.dialogs.kinds().last(), QStringLiteral("save C:\\My Documents"));
     QCOMPARE(w.messages.shown.size(), messagesBefore);
     {
@@ -330,9 +329,9 @@ void DocumentWindowTest::undoOfOpenRestoresTheFile()
     }
 
     // Redo brings the file back with its name and code page: Save writes it and confirms.
-    w.main.cmdRedo->click();
-    QCOMPARE(w.main.document().codePage(), CodePage::Windows1252);
-    w.main.actions().save->trigger();
+    parts(w.main).cmdRedo()->click();
+    QCOMPARE(parts(w.main).page().codePage(), CodePage::Windows1252);
+    parts(w.main).actions().save->trigger();
     QCOMPARE(w.messages.texts().last(), QStringLiteral("Your file has been saved as report.html"));
 }
 
@@ -341,7 +340,7 @@ void DocumentWindowTest::aLargePageIsReadWhileTheWindowGoesOn()
     Window w;
     const QByteArray line = "<p class=\"row\">a line of the page</p>\r\n";
     const QString large = w.writeFile(QStringLiteral("large.html"), line.repeated(400'000));
-    const QString before = w.main.txtWrite().text();
+    const QString before = parts(w.main).txtWrite().text();
     // While the file is read, the window's events go on, and the page is still the one it
     // was, with its own name: what reads it meanwhile finds the two together.
     int turns = 0;
@@ -350,19 +349,19 @@ void DocumentWindowTest::aLargePageIsReadWhileTheWindowGoesOn()
     tick.setInterval(1);
     connect(&tick, &QTimer::timeout, [&] {
         ++turns;
-        asItWas =
-            asItWas && w.main.CmDialog.FileName.isEmpty() && w.main.txtWrite().text() == before;
+        asItWas = asItWas && parts(w.main).page().fileName().isEmpty() &&
+                  parts(w.main).txtWrite().text() == before;
     });
     tick.start();
     w.messages.answers = {Answer::No};
     w.dialogs.paths = {large};
-    w.main.actions().open->trigger();
+    parts(w.main).actions().open->trigger();
     tick.stop();
     QVERIFY(turns > 0);
     QVERIFY(asItWas);
-    QCOMPARE(w.main.CmDialog.FileName, large);
-    QCOMPARE(w.main.txtWrite().length(), line.size() * 400'000);
-    QVERIFY(w.main.txtWrite().text().startsWith(QString::fromLatin1(line)));
+    QCOMPARE(parts(w.main).page().fileName(), large);
+    QCOMPARE(parts(w.main).txtWrite().length(), line.size() * 400'000);
+    QVERIFY(parts(w.main).txtWrite().text().startsWith(QString::fromLatin1(line)));
 }
 
 QTEST_MAIN(DocumentWindowTest)

@@ -1,6 +1,7 @@
 // Nothing lost: the recovery copy of unsaved changes, what a later start offers back, and
 // the page's file changed by another program while it is open.
 #include "TestWindow.h"
+#include "WindowParts.h"
 #include "app/frmMain.h"
 #include "document/DocumentCommands.h"
 #include "document/RecoveryCopy.h"
@@ -75,11 +76,11 @@ struct Window : TestWindow
     {
         messages.answers << Answer::No;
         dialogs.paths << path;
-        main.actions().open->trigger();
+        parts(main).actions().open->trigger();
     }
     void type(const QString &text)
     {
-        PlainTextPane &pane = main.txtWrite();
+        PlainTextPane &pane = parts(main).txtWrite();
         pane.setSelStart(pane.text().size() - 2);
         pane.setSelText(text);
     }
@@ -228,29 +229,29 @@ void RecoveryTest::unsavedChangesKeepACopyUntilSavedOrGivenUp()
 
     // Save, New answered No, and a confirmed Exit each end the need for it.
     w.messages.answers = {Answer::Ok};
-    w.main.actions().save->trigger();
+    parts(w.main).actions().save->trigger();
     QCOMPARE(readBytes(page), QByteArray("<p>one</p> two three\r\n"));
     QTRY_COMPARE(w.copyPath(), QString());
     w.type(QStringLiteral("x"));
     QTRY_VERIFY_WITH_TIMEOUT(w.copy(), 2000);
     w.messages.answers = {Answer::No};
-    w.main.actions().newPage->trigger();
+    parts(w.main).actions().newPage->trigger();
     QTRY_COMPARE(w.copyPath(), QString());
     w.type(QStringLiteral("y"));
     QTRY_VERIFY_WITH_TIMEOUT(w.copy(), 2000);
     w.messages.answers = {Answer::Cancel};
-    w.main.actions().exit->trigger();
+    parts(w.main).actions().exit->trigger();
     QTest::qWait(100);
     QVERIFY(w.copy()); // still at work
     w.messages.answers = {Answer::No};
-    w.main.actions().exit->trigger();
+    parts(w.main).actions().exit->trigger();
     QTRY_COMPARE(w.copyPath(), QString());
 }
 
 void RecoveryTest::offeredCopyComesBackAsOneEdit()
 {
     Window w;
-    const QString before = w.main.txtWrite().text();
+    const QString before = parts(w.main).txtWrite().text();
     // One copy from today and one from yesterday: today's says the time alone, an older one
     // its date too. Fixed times keep the texts the same whenever the test runs.
     const QDateTime saved(QDate::currentDate(), QTime(0, 0, 5));
@@ -267,15 +268,16 @@ void RecoveryTest::offeredCopyComesBackAsOneEdit()
     // Newest first; Yes takes it, No lets it go; both copies are gone after.
     w.messages.answers = {Answer::Yes, Answer::No};
     w.main.offerRecovery();
-    QCOMPARE(w.messages.texts(),
-             (QStringList{QStringLiteral("Larkspire found unsaved changes to index.html from 00:00. "
-                                         "Recover them?"),
-                          QStringLiteral("Larkspire found unsaved changes to a new page from %1 "
-                                         "23:59. Recover them?")
-                              .arg(QLocale().toString(yesterday.date(), QLocale::ShortFormat))}));
-    QCOMPARE(w.main.txtWrite().text(), kAwkward);
-    QCOMPARE(w.main.CmDialog.FileName, copy.page.fileName);
-    QCOMPARE(w.main.document().codePage(), CodePage::Windows1252);
+    QCOMPARE(
+        w.messages.texts(),
+        (QStringList{QStringLiteral("Larkspire found unsaved changes to index.html from 00:00. "
+                                    "Recover them?"),
+                     QStringLiteral("Larkspire found unsaved changes to a new page from %1 "
+                                    "23:59. Recover them?")
+                         .arg(QLocale().toString(yesterday.date(), QLocale::ShortFormat))}));
+    QCOMPARE(parts(w.main).txtWrite().text(), kAwkward);
+    QCOMPARE(parts(w.main).page().fileName(), copy.page.fileName);
+    QCOMPARE(parts(w.main).page().codePage(), CodePage::Windows1252);
     QVERIFY(!QFile::exists(copy.path));
     QVERIFY(!QFile::exists(unnamed.path));
     // Recovered text is unsaved text: this editor keeps its own copy of it.
@@ -284,13 +286,13 @@ void RecoveryTest::offeredCopyComesBackAsOneEdit()
 
     // Save writes it to the file it belongs to, in its code page.
     w.messages.answers = {Answer::Ok};
-    w.main.actions().save->trigger();
+    parts(w.main).actions().save->trigger();
     QCOMPARE(readBytes(copy.page.fileName).left(6), QByteArray("<p>a\r\n"));
 
     // Undo takes the recovery back as one edit.
-    w.main.cmdUndo->click();
-    QCOMPARE(w.main.txtWrite().text(), before);
-    QCOMPARE(w.main.CmDialog.FileName, QString());
+    parts(w.main).cmdUndo()->click();
+    QCOMPARE(parts(w.main).txtWrite().text(), before);
+    QCOMPARE(parts(w.main).page().fileName(), QString());
 }
 
 void RecoveryTest::copyThatCannotBeWrittenIsSaidOnce()
@@ -302,16 +304,16 @@ void RecoveryTest::copyThatCannotBeWrittenIsSaidOnce()
     frmMain main(fakes.platform, dir.filePath(QStringLiteral("larkspire")));
     main.show();
     auto *notice = main.findChild<QFrame *>(QStringLiteral("paneNotice"));
-    main.txtWrite().setSelText(QStringLiteral("a"));
+    parts(main).txtWrite().setSelText(QStringLiteral("a"));
     QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), 3000);
     QVERIFY2(notice->findChild<QLabel *>()->text().startsWith(
                  QStringLiteral("Larkspire cannot keep a recovery copy of your changes: ")),
              qPrintable(notice->findChild<QLabel *>()->text()));
     QVERIFY(fakes.messages.shown.isEmpty()); // no box per key
-    main.txtWrite().setSelText(QStringLiteral("b"));
+    parts(main).txtWrite().setSelText(QStringLiteral("b"));
     QTest::qWait(1500);
     QVERIFY(fakes.messages.shown.isEmpty());
-    QCOMPARE(main.txtWrite().text().left(2), QStringLiteral("ab"));
+    QCOMPARE(parts(main).txtWrite().text().left(2), QStringLiteral("ab"));
 }
 
 void RecoveryTest::saveAsksBeforeWritingOverAnotherProgramsChange()
@@ -332,7 +334,7 @@ void RecoveryTest::saveAsksBeforeWritingOverAnotherProgramsChange()
                                     QFileDevice::FileModificationTime));
     }
     w.messages.answers = {Answer::Ok};
-    w.main.actions().save->trigger();
+    parts(w.main).actions().save->trigger();
     QVERIFY(!w.messages.texts().contains(question));
     QCOMPARE(readBytes(page), QByteArray("<p>one</p>mine\r\n"));
 
@@ -340,18 +342,18 @@ void RecoveryTest::saveAsksBeforeWritingOverAnotherProgramsChange()
     writeBytes(page, "<p>two</p>xxxx\r\n");
     w.messages.shown.clear();
     w.messages.answers = {Answer::No};
-    w.main.actions().save->trigger();
+    parts(w.main).actions().save->trigger();
     QCOMPARE(w.messages.texts(), QStringList{question});
     QCOMPARE(readBytes(page), QByteArray("<p>two</p>xxxx\r\n"));
-    QCOMPARE(w.main.txtWrite().text(), QStringLiteral("<p>one</p>mine\r\n"));
+    QCOMPARE(parts(w.main).txtWrite().text(), QStringLiteral("<p>one</p>mine\r\n"));
     w.messages.answers = {Answer::Yes, Answer::Ok};
-    w.main.actions().save->trigger();
+    parts(w.main).actions().save->trigger();
     QCOMPARE(readBytes(page), QByteArray("<p>one</p>mine\r\n"));
 
     // A file deleted meanwhile is written again without a question.
     QVERIFY(QFile::remove(page));
     w.messages.shown.clear();
-    w.main.actions().save->trigger();
+    parts(w.main).actions().save->trigger();
     QCOMPARE(w.messages.texts(),
              QStringList{QStringLiteral("Your file has been saved as index.html")});
     QCOMPARE(readBytes(page), QByteArray("<p>one</p>mine\r\n"));
@@ -378,17 +380,17 @@ void RecoveryTest::changeOnDiskOffersReloadThatUndoTakesBack()
     auto *reload = w.notice()->findChild<QPushButton *>();
     QCOMPARE(reload->text(), QStringLiteral("Reload"));
     reload->click();
-    QCOMPARE(w.main.txtWrite().text(), QStringLiteral("<p>theirs</p>\r\n"));
+    QCOMPARE(parts(w.main).txtWrite().text(), QStringLiteral("<p>theirs</p>\r\n"));
     QTRY_COMPARE_WITH_TIMEOUT(w.noticeText(), QString(), 5000);
     QTRY_COMPARE(w.copyPath(), QString()); // nothing unsaved now
 
     // Undo brings the text before Reload back, and with it the word that the file differs.
-    w.main.cmdUndo->click();
-    QCOMPARE(w.main.txtWrite().text(), QStringLiteral("<p>one</p>mine\r\n"));
+    parts(w.main).cmdUndo()->click();
+    QCOMPARE(parts(w.main).txtWrite().text(), QStringLiteral("<p>one</p>mine\r\n"));
     QTRY_VERIFY_WITH_TIMEOUT(!w.noticeText().isEmpty(), 5000);
 
     // A change written in place is seen as well.
-    w.main.cmdRedo->click();
+    parts(w.main).cmdRedo()->click();
     QTRY_COMPARE_WITH_TIMEOUT(w.noticeText(), QString(), 5000);
     writeBytes(page, "<p>third</p>\r\n");
     QTRY_VERIFY_WITH_TIMEOUT(!w.noticeText().isEmpty(), 5000);

@@ -8,6 +8,7 @@
 #include "preview/LivePreview.h"
 #include "preview/PreviewFile.h"
 #include "text/BufferPane.h"
+#include "text/Page.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -28,7 +29,8 @@ QString names(const UndoStack &stack)
 struct Recorded
 {
     BufferPane pane;
-    EditHistory history;
+    Page page;
+    EditHistory history{page};
     EditRecorder recorder{pane, history};
 
     explicit Recorded(const QString &text)
@@ -87,7 +89,8 @@ void EditHistoryTest::emptyStacks()
     pane.setText(QStringLiteral("abc"));
     pane.setSelStart(1);
     pane.setSelLength(1);
-    EditHistory history;
+    Page page;
+    EditHistory history{page};
     arrangeHistory(history, 1, 0, true); // a redo applied, then both stacks emptied
     history.ClearHistory();
     QVERIFY(history.redoApplied());
@@ -106,7 +109,8 @@ void EditHistoryTest::undoAndRedoOfOneRecord()
 {
     BufferPane pane;
     pane.setText(QStringLiteral("Hello there"));
-    EditHistory history;
+    Page page;
+    EditHistory history{page};
     QList<bool> frozen;
     QObject::connect(&history, &EditHistory::replacing, [&](bool on) { frozen << on; });
     QSignalSpy moved(&history, &EditHistory::recordMoved);
@@ -152,7 +156,8 @@ void EditHistoryTest::limitRule()
 {
     QFETCH(int, limit);
     QFETCH(QString, before);
-    EditHistory history;
+    Page page;
+    EditHistory history{page};
     BufferPane scratch;
     history.setUndoLimit(1000); // the stacks as they stood, whatever the limit is now
     for (const QString &name : before.split(u' ', Qt::SkipEmptyParts))
@@ -190,8 +195,9 @@ void EditHistoryTest::redoThenUndoWithAutoUpdate()
     BufferPane pane;
     PreviewFile file(dir.filePath(QStringLiteral("p")));
     FakeBrowserView view;
-    EditHistory history;
-    LivePreview preview(pane, file, view);
+    Page page;
+    EditHistory history{page};
+    LivePreview preview(pane, page, file, view);
     QObject::connect(&preview, &LivePreview::refreshed, &history, &EditHistory::previewRefreshed);
     // "y" added at 1, then "x" at 0; both undone, so "x" waits under "y" on the redo stack.
     pane.setText(QStringLiteral("xayb"));

@@ -1,5 +1,6 @@
 #include "EditingWindow.h"
 #include "Records.h"
+#include "WindowParts.h"
 #include "app/frmMain.h"
 #include "history/EditHistory.h"
 #include "history/HistoryControls.h"
@@ -43,32 +44,33 @@ void HistoryControlsTest::controlsFollowTheStacks()
     Window w(QStringLiteral("ab"));
     frmMain &m = w.main;
     // Kinds 0 then 2, oldest first.
-    m.history().PushUndo(record(QStringLiteral("a"), QString(), 0, EditKind::AddText));
-    m.history().PushUndo(record(QStringLiteral("b"), QStringLiteral("x"), 1, EditKind::ReplaceText));
-    m.historyControls().cboUndo_DropDown();
-    QCOMPARE(w.entries(m.cboUndo), QStringList({"Undo Replace Text", "Undo Add Text"}));
-    QCOMPARE(m.txtUndoLimit->text(), QStringLiteral("100"));
+    parts(m).history().PushUndo(record(QStringLiteral("a"), QString(), 0, EditKind::AddText));
+    parts(m).history().PushUndo(
+        record(QStringLiteral("b"), QStringLiteral("x"), 1, EditKind::ReplaceText));
+    parts(m).historyControls().cboUndo_DropDown();
+    QCOMPARE(w.entries(parts(m).cboUndo()), QStringList({"Undo Replace Text", "Undo Add Text"}));
+    QCOMPARE(parts(m).txtUndoLimit()->text(), QStringLiteral("100"));
 
-    m.cmdUndo->click(); // Undo through the hidden button
-    QCOMPARE(m.txtWrite().text(), QStringLiteral("ax"));
-    QCOMPARE(m.cmdUndo->toolTip(), QStringLiteral("Undo Add Text (Ctrl+Z)"));
-    QCOMPARE(m.cboUndo->toolTip(), m.cmdUndo->toolTip());
-    QCOMPARE(m.cmdRedo->toolTip(), QStringLiteral("Redo Replace Text (Ctrl+Y)"));
-    QVERIFY(m.cmdRedo->isEnabled() && m.cboRedo->isEnabled());
+    parts(m).cmdUndo()->click(); // Undo through the hidden button
+    QCOMPARE(parts(m).txtWrite().text(), QStringLiteral("ax"));
+    QCOMPARE(parts(m).cmdUndo()->toolTip(), QStringLiteral("Undo Add Text (Ctrl+Z)"));
+    QCOMPARE(parts(m).cboUndo()->toolTip(), parts(m).cmdUndo()->toolTip());
+    QCOMPARE(parts(m).cmdRedo()->toolTip(), QStringLiteral("Redo Replace Text (Ctrl+Y)"));
+    QVERIFY(parts(m).cmdRedo()->isEnabled() && parts(m).cboRedo()->isEnabled());
 
-    m.actions().redo->trigger(); // Edit > Redo
-    QCOMPARE(m.txtWrite().text(), QStringLiteral("ab"));
+    parts(m).actions().redo->trigger(); // Edit > Redo
+    QCOMPARE(parts(m).txtWrite().text(), QStringLiteral("ab"));
     // The last record left colRedo: disabled, tool tips kept.
-    QVERIFY(!m.cmdRedo->isEnabled() && !m.cboRedo->isEnabled());
-    QCOMPARE(m.cmdRedo->toolTip(), QStringLiteral("Redo Replace Text (Ctrl+Y)"));
-    QCOMPARE(m.cmdUndo->toolTip(), QStringLiteral("Undo Replace Text (Ctrl+Z)"));
-    m.historyControls().cboRedo_DropDown();
-    QVERIFY(w.entries(m.cboRedo).isEmpty());
+    QVERIFY(!parts(m).cmdRedo()->isEnabled() && !parts(m).cboRedo()->isEnabled());
+    QCOMPARE(parts(m).cmdRedo()->toolTip(), QStringLiteral("Redo Replace Text (Ctrl+Y)"));
+    QCOMPARE(parts(m).cmdUndo()->toolTip(), QStringLiteral("Undo Replace Text (Ctrl+Z)"));
+    parts(m).historyControls().cboRedo_DropDown();
+    QVERIFY(w.entries(parts(m).cboRedo()).isEmpty());
 
     // A kind outside 0 to 4 has an empty name.
-    m.history().PushUndo(record(QString(), QString(), 0, EditKind(9)));
-    m.historyControls().RefreshHistoryControls();
-    QCOMPARE(m.cmdUndo->toolTip(), QStringLiteral("Undo  (Ctrl+Z)"));
+    parts(m).history().PushUndo(record(QString(), QString(), 0, EditKind(9)));
+    parts(m).historyControls().RefreshHistoryControls();
+    QCOMPARE(parts(m).cmdUndo()->toolTip(), QStringLiteral("Undo  (Ctrl+Z)"));
 }
 
 void HistoryControlsTest::listEntryRunsUndoSeveralTimes()
@@ -76,48 +78,48 @@ void HistoryControlsTest::listEntryRunsUndoSeveralTimes()
     Window w{QString()};
     frmMain &m = w.main;
     for (const char *piece : {"1", "2", "3", "4"}) {
-        m.txtWrite().setSelStart(m.txtWrite().text().size());
-        m.txtWrite().markNextEdit(EditKind::PasteText);
-        m.txtWrite().setSelText(QString::fromLatin1(piece));
+        parts(m).txtWrite().setSelStart(parts(m).txtWrite().text().size());
+        parts(m).txtWrite().markNextEdit(EditKind::PasteText);
+        parts(m).txtWrite().setSelText(QString::fromLatin1(piece));
     }
-    QCOMPARE(m.history().undoStack().size(), 4);
-    m.historyControls().cboUndo_DropDown();
-    m.cboUndo->setCurrentIndex(2); // the third entry
-    m.historyControls().cboUndo_Click();
-    QCOMPARE(m.txtWrite().text(), QStringLiteral("1"));
-    m.historyControls().cboRedo_DropDown();
-    m.cboRedo->setCurrentIndex(0); // the first entry: one Redo
-    m.historyControls().cboRedo_Click();
-    QCOMPARE(m.txtWrite().text(), QStringLiteral("12"));
+    QCOMPARE(parts(m).history().undoStack().size(), 4);
+    parts(m).historyControls().cboUndo_DropDown();
+    parts(m).cboUndo()->setCurrentIndex(2); // the third entry
+    parts(m).historyControls().cboUndo_Click();
+    QCOMPARE(parts(m).txtWrite().text(), QStringLiteral("1"));
+    parts(m).historyControls().cboRedo_DropDown();
+    parts(m).cboRedo()->setCurrentIndex(0); // the first entry: one Redo
+    parts(m).historyControls().cboRedo_Click();
+    QCOMPARE(parts(m).txtWrite().text(), QStringLiteral("12"));
 }
 
 void HistoryControlsTest::ctrlZAndCtrlYUndoAndRedoTyping()
 {
     Window w(QStringLiteral("<p></p>"));
-    w.main.txtWrite().setSelStart(3);
+    parts(w.main).txtWrite().setSelStart(3);
     QTest::keyClicks(&w.edit(), QStringLiteral("hello"));
     QTest::keyClick(&w.edit(), Qt::Key_Return);
     QTest::keyClicks(&w.edit(), QStringLiteral("world"));
-    QCOMPARE(w.main.txtWrite().text(), QStringLiteral("<p>hello\r\nworld</p>"));
+    QCOMPARE(parts(w.main).txtWrite().text(), QStringLiteral("<p>hello\r\nworld</p>"));
     QTest::keyClick(&w.edit(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w.main.txtWrite().text(), QStringLiteral("<p>hello\r\n</p>"));
+    QCOMPARE(parts(w.main).txtWrite().text(), QStringLiteral("<p>hello\r\n</p>"));
     QTest::keyClick(&w.edit(), Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(&w.edit(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w.main.txtWrite().text(), QStringLiteral("<p></p>"));
+    QCOMPARE(parts(w.main).txtWrite().text(), QStringLiteral("<p></p>"));
     QTest::keyClick(&w.edit(), Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(w.main.txtWrite().text(), QStringLiteral("<p>hello</p>"));
+    QCOMPARE(parts(w.main).txtWrite().text(), QStringLiteral("<p>hello</p>"));
     // File > New answered No is one record too.
     w.messages.answers = {MessageBoxes::Answer::No};
-    w.main.actions().newPage->trigger();
+    parts(w.main).actions().newPage->trigger();
     QTest::keyClick(&w.edit(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w.main.txtWrite().text(), QStringLiteral("<p>hello</p>"));
+    QCOMPARE(parts(w.main).txtWrite().text(), QStringLiteral("<p>hello</p>"));
 }
 
 void HistoryControlsTest::randomKeysUndoToTheStart()
 {
     const QString first = QStringLiteral("<html>\r\n<body>\r\ntext\r\n</body>\r\n</html>");
     Window w(first);
-    w.main.history().setUndoLimit(1000000);
+    parts(w.main).history().setUndoLimit(1000000);
     QRandomGenerator rng(777);
     const Qt::Key moves[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,
                              Qt::Key_Down, Qt::Key_Home,  Qt::Key_End};
@@ -154,13 +156,13 @@ void HistoryControlsTest::randomKeysUndoToTheStart()
             break;
         }
     }
-    const QString last = w.main.txtWrite().text();
-    while (!w.main.history().undoStack().isEmpty())
+    const QString last = parts(w.main).txtWrite().text();
+    while (!parts(w.main).history().undoStack().isEmpty())
         QTest::keyClick(&w.edit(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w.main.txtWrite().text(), first);
-    while (!w.main.history().redoStack().isEmpty())
+    QCOMPARE(parts(w.main).txtWrite().text(), first);
+    while (!parts(w.main).history().redoStack().isEmpty())
         QTest::keyClick(&w.edit(), Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(w.main.txtWrite().text(), last);
+    QCOMPARE(parts(w.main).txtWrite().text(), last);
 }
 
 QTEST_MAIN(HistoryControlsTest)

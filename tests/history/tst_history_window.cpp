@@ -1,10 +1,11 @@
 // The edit history as a user meets it: keys typed into the real source pane, the window's
 // commands and its Ctrl+Z and Ctrl+Y, checked against what each Undo and Redo would give.
 #include "EditingWindow.h"
+#include "WindowParts.h"
 #include "app/frmMain.h"
 #include "document/BlankPage.h"
 #include "document/PageFile.h"
-#include "document/PageIdentity.h"
+#include "text/Page.h"
 #include "history/EditHistory.h"
 
 #include <QFile>
@@ -32,11 +33,11 @@ bool betweenCrAndLf(const QString &text, qsizetype at)
 }
 
 // What the user sees of the document: its text and which file it is.
-struct Page
+struct Seen
 {
     QString text;
     QString file;
-    friend bool operator==(const Page &, const Page &) = default;
+    friend bool operator==(const Seen &, const Seen &) = default;
 };
 
 // The history as a user would describe it: each step is the page before and after it; a
@@ -51,10 +52,10 @@ struct Model
     };
     struct Step
     {
-        Page before;
-        Page after;
+        Seen before;
+        Seen after;
     };
-    Page page;
+    Seen page;
     QList<Step> undo;
     QList<Step> redo;
     qsizetype limit = 0;
@@ -67,7 +68,7 @@ struct Model
 
     // A change of the page: grows the open step or makes a new one. Returns nothing; a
     // change that changes nothing is no step at all and leaves the run as it was.
-    void change(const Page &after, bool grows, Run nextRun, qsizetype nextAt)
+    void change(const Seen &after, bool grows, Run nextRun, qsizetype nextAt)
     {
         if (after == page)
             return;
@@ -113,7 +114,7 @@ struct Model
     }
 };
 
-QString shown(const Page &page)
+QString shown(const Seen &page)
 {
     return QStringLiteral("\"%1\" [%2]")
         .arg(QString(page.text).replace(QStringLiteral("\r\n"), QStringLiteral("|")),
@@ -122,7 +123,7 @@ QString shown(const Page &page)
 
 // The page an edit record would give, applied to the text; empty with a reason when the
 // record does not fit the text.
-Page applied(const Page &current, const EditRecord &r, bool undo, QString *error)
+Seen applied(const Seen &current, const EditRecord &r, bool undo, QString *error)
 {
     const QString &now = undo ? r.sAddText : r.sDelText;
     const QString &then = undo ? r.sDelText : r.sAddText;
@@ -130,20 +131,21 @@ Page applied(const Page &current, const EditRecord &r, bool undo, QString *error
         *error = QStringLiteral("record at %1 does not fit the text").arg(r.lStart);
         return {};
     }
-    Page out{QString(current.text).replace(r.lStart, now.size(), then), current.file};
-    const QVariant &identity = undo ? r.identityBefore : r.identityAfter;
-    if (identity.isValid())
-        out.file = identity.value<PageIdentity>().fileName;
+    Seen out{QString(current.text).replace(r.lStart, now.size(), then), current.file};
+    const std::optional<PageIdentity> &identity = undo ? r.identityBefore : r.identityAfter;
+    if (identity)
+        out.file = identity->fileName;
     return out;
 }
 
 // Where the window parts from the model: the page, the sizes of both stacks, and what
 // Undo and Redo would give; empty when they agree.
-QString mismatch(const Model &model, const EditHistory &history, const Page &now)
+QString mismatch(const Model &model, const EditHistory &history, const Seen &now)
 {
     if (now != model.page)
         return QStringLiteral("the page is %1, expected %2").arg(shown(now), shown(model.page));
-    if (history.undoStack().size() != model.undo.size() || history.redoStack().size() != model.redo.size())
+    if (history.undoStack().size() != model.undo.size() ||
+        history.redoStack().size() != model.redo.size())
         return QStringLiteral("%1 undo and %2 redo steps, expected %3 and %4")
             .arg(history.undoStack().size())
             .arg(history.redoStack().size())
@@ -154,8 +156,8 @@ QString mismatch(const Model &model, const EditHistory &history, const Page &now
         if (stack.isEmpty())
             continue;
         QString error;
-        const Page would = applied(now, *stack.last(), undo, &error);
-        const Page expected = undo ? model.undo.last().before : model.redo.last().after;
+        const Seen would = applied(now, *stack.last(), undo, &error);
+        const Seen expected = undo ? model.undo.last().before : model.redo.last().after;
         const QString command = undo ? QStringLiteral("Undo") : QStringLiteral("Redo");
         if (!error.isEmpty())
             return command + QStringLiteral(": ") + error;
@@ -200,11 +202,11 @@ void HistoryWindowTest::editsThatChangeNothingRecordNothing()
     QFETCH(QString, command);
     EditingWindow w(page);
     // An edit undone: the redo stack holds it.
-    w.main.txtWrite().setSelStart(page.size());
+    parts(w.main).txtWrite().setSelStart(page.size());
     QTest::keyClicks(&w.edit(), QStringLiteral("d"));
     undoKey(w);
-    QCOMPARE(w.main.txtWrite().text(), page);
-    QCOMPARE(w.main.history().redoStack().size(), 1);
+    QCOMPARE(parts(w.main).txtWrite().text(), page);
+    QCOMPARE(parts(w.main).history().redoStack().size(), 1);
 
     if (command == QStringLiteral("paste empty")) {
         w.clipboard.contents.clear();
@@ -215,20 +217,20 @@ void HistoryWindowTest::editsThatChangeNothingRecordNothing()
         QCOMPARE(w.messages.texts(), QStringList{"You have not selected any text."});
         QTest::keyClick(&w.edit(), Qt::Key_V, Qt::ControlModifier);
     } else if (command == QStringLiteral("paste same")) {
-        w.main.txtWrite().setSelStart(1);
-        w.main.txtWrite().setSelLength(2);
+        parts(w.main).txtWrite().setSelStart(1);
+        parts(w.main).txtWrite().setSelLength(2);
         w.clipboard.contents = QStringLiteral("bc");
         QTest::keyClick(&w.edit(), Qt::Key_V, Qt::ControlModifier);
     } else {
         w.messages.answers = {Answer::No}; // "Save your file?"
-        w.main.clear_html->click();
+        parts(w.main).clear_html()->click();
         QVERIFY(w.messages.answers.isEmpty());
     }
-    QCOMPARE(w.main.txtWrite().text(), page);
-    QVERIFY(w.main.history().undoStack().isEmpty());
-    QCOMPARE(w.main.history().redoStack().size(), 1);
+    QCOMPARE(parts(w.main).txtWrite().text(), page);
+    QVERIFY(parts(w.main).history().undoStack().isEmpty());
+    QCOMPARE(parts(w.main).history().redoStack().size(), 1);
     redoKey(w);
-    QCOMPARE(w.main.txtWrite().text(), page + u'd');
+    QCOMPARE(parts(w.main).txtWrite().text(), page + u'd');
 }
 
 void HistoryWindowTest::typingRunEndsAtUndoRedoAndOtherEdits()
@@ -239,42 +241,42 @@ void HistoryWindowTest::typingRunEndsAtUndoRedoAndOtherEdits()
     QTest::keyClick(&w.edit(), Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClicks(&w.edit(), QStringLiteral("x"));
     undoKey(w);
-    QCOMPARE(w.main.txtWrite().text(), QStringLiteral("abc"));
+    QCOMPARE(parts(w.main).txtWrite().text(), QStringLiteral("abc"));
     QTest::keyClick(&w.edit(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(&w.edit(), QStringLiteral("d"));
     undoKey(w);
-    QCOMPARE(w.main.txtWrite().text(), QStringLiteral("abc"));
+    QCOMPARE(parts(w.main).txtWrite().text(), QStringLiteral("abc"));
 
     // A Redo ends the run too.
     redoKey(w);
-    QCOMPARE(w.main.txtWrite().text(), QStringLiteral("abcd"));
+    QCOMPARE(parts(w.main).txtWrite().text(), QStringLiteral("abcd"));
     QTest::keyClicks(&w.edit(), QStringLiteral("e"));
     undoKey(w);
-    QCOMPARE(w.main.txtWrite().text(), QStringLiteral("abcd"));
+    QCOMPARE(parts(w.main).txtWrite().text(), QStringLiteral("abcd"));
 
     // So does any other edit, a paste at the caret.
     w.clipboard.contents = QStringLiteral("P");
     QTest::keyClick(&w.edit(), Qt::Key_V, Qt::ControlModifier);
     QTest::keyClicks(&w.edit(), QStringLiteral("f"));
-    QCOMPARE(w.main.txtWrite().text(), QStringLiteral("abcdPf"));
+    QCOMPARE(parts(w.main).txtWrite().text(), QStringLiteral("abcdPf"));
     undoKey(w);
-    QCOMPARE(w.main.txtWrite().text(), QStringLiteral("abcdP"));
+    QCOMPARE(parts(w.main).txtWrite().text(), QStringLiteral("abcdP"));
     undoKey(w);
-    QCOMPARE(w.main.txtWrite().text(), QStringLiteral("abcd"));
+    QCOMPARE(parts(w.main).txtWrite().text(), QStringLiteral("abcd"));
 }
 
 void HistoryWindowTest::typingOverASelectionIsOneStep()
 {
     EditingWindow w(QStringLiteral("one two"));
-    w.main.txtWrite().setSelStart(4);
+    parts(w.main).txtWrite().setSelStart(4);
     QTest::keyClick(&w.edit(), Qt::Key_End, Qt::ShiftModifier); // "two" selected
     QTest::keyClicks(&w.edit(), QStringLiteral("TWO"));
-    QCOMPARE(w.main.txtWrite().text(), QStringLiteral("one TWO"));
-    QCOMPARE(w.main.history().undoStack().size(), 1);
+    QCOMPARE(parts(w.main).txtWrite().text(), QStringLiteral("one TWO"));
+    QCOMPARE(parts(w.main).history().undoStack().size(), 1);
     undoKey(w);
-    QCOMPARE(w.main.txtWrite().text(), QStringLiteral("one two"));
+    QCOMPARE(parts(w.main).txtWrite().text(), QStringLiteral("one two"));
     redoKey(w);
-    QCOMPARE(w.main.txtWrite().text(), QStringLiteral("one TWO"));
+    QCOMPARE(parts(w.main).txtWrite().text(), QStringLiteral("one TWO"));
 }
 
 void HistoryWindowTest::randomSessionFollowsTheModel_data()
@@ -292,9 +294,9 @@ void HistoryWindowTest::randomSessionFollowsTheModel()
     QFETCH(int, limit);
     const QString first = QStringLiteral("<p>start</p>\r\n");
     EditingWindow w(first);
-    w.main.history().setUndoLimit(limit);
+    parts(w.main).history().setUndoLimit(limit);
     // Files to open: two pages, one of them the page the session starts with.
-    QList<Page> files;
+    QList<Seen> files;
     for (const char *body : {"<p>one</p>\r\n<p>more</p>\r\n", "<p>start</p>\r\n"}) {
         const QString path = w.dir.filePath(QStringLiteral("page%1.html").arg(files.size()));
         QFile f(path);
@@ -310,7 +312,7 @@ void HistoryWindowTest::randomSessionFollowsTheModel()
     model.page = {first, QString()};
     model.limit = limit;
     QRandomGenerator rng(seed);
-    auto pane = [&]() -> SourcePane & { return w.main.txtWrite(); };
+    auto pane = [&]() -> SourcePane & { return parts(w.main).txtWrite(); };
     // A caret or selection end the pane can hold: never between CR and LF.
     auto anyPlace = [&] {
         const QString &text = model.page.text;
@@ -407,15 +409,15 @@ void HistoryWindowTest::randomSessionFollowsTheModel()
         } else if (choice < 88) { // File > New, not saving the page
             did = QStringLiteral("New");
             answerNo();
-            w.main.actions().newPage->trigger();
+            parts(w.main).actions().newPage->trigger();
             if (text != sBlankPage())
                 model.change({sBlankPage(), QString()}, false, Model::Run::None, 0);
         } else if (choice < 92) { // File > Open, not saving the page
-            const Page file = files.at(rng.bounded(int(files.size())));
+            const Seen file = files.at(rng.bounded(int(files.size())));
             did = QStringLiteral("Open %1").arg(file.file);
             answerNo();
             w.dialogs.paths = {file.file};
-            w.main.actions().open->trigger();
+            parts(w.main).actions().open->trigger();
             model.change(file, false, Model::Run::None, 0);
         } else { // commands that change nothing
             const bool redoWaiting = !model.redo.isEmpty();
@@ -445,7 +447,7 @@ void HistoryWindowTest::randomSessionFollowsTheModel()
             default: // Clear HTML: changes nothing on an empty page
                 did = QStringLiteral("Clear HTML");
                 answerNo();
-                w.main.clear_html->click();
+                parts(w.main).clear_html()->click();
                 model.change({QString(), model.page.file}, false, Model::Run::None, 0);
                 break;
             }
@@ -455,8 +457,8 @@ void HistoryWindowTest::randomSessionFollowsTheModel()
         const QString where = QStringLiteral("step %1 (%2), after %3").arg(step).arg(did, last);
         last = did;
 
-        const Page now{pane().text(), w.main.document().identity().fileName};
-        const QString problem = mismatch(model, w.main.history(), now);
+        const Seen now{pane().text(), parts(w.main).page().identity().fileName};
+        const QString problem = mismatch(model, parts(w.main).history(), now);
         QVERIFY2(problem.isEmpty(), qPrintable(where + QStringLiteral(": ") + problem));
     }
     qInfo("%d edits after a partial Undo, %d grown runs, %d identities undone, %d commands "

@@ -169,7 +169,7 @@ void QtDialogsTest::fileDialogStartFolder()
         dialog->reject();
     });
     QtCommonDialogs dialogs;
-    QCOMPARE(save ? dialogs.ShowSave(cd) : dialogs.ShowOpen(cd), CommonDialogs::Result::Cancelled);
+    QCOMPARE(save ? dialogs.ShowSave(cd) : dialogs.ShowOpen(cd), std::nullopt);
     QCOMPARE(folder, QDir::cleanPath(home.filePath(expected)));
     QCOMPARE(name, QString());
 }

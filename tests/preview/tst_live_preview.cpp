@@ -4,6 +4,7 @@
 #include "preview/LivePreview.h"
 #include "preview/PreviewFile.h"
 #include "text/BufferPane.h"
+#include "text/Page.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,8 +32,9 @@ struct Fixture
     BufferPane pane;
     PreviewFile file;
     FakeBrowserView view;
-    EditHistory history;
-    LivePreview preview{pane, file, view};
+    Page page;
+    EditHistory history{page};
+    LivePreview preview{pane, page, file, view};
     // Wired as the main window wires them.
     QMetaObject::Connection wiring = QObject::connect(&preview, &LivePreview::refreshed, &history,
                                                       &EditHistory::previewRefreshed);
@@ -231,10 +233,9 @@ void LivePreviewTest::refreshTellsTheViewThePagesFile()
     QVERIFY(f.settled());
     QCOMPARE(f.view.calls.pageFile, QString()); // no file name known: a page without a file
 
-    QString fileName = f.dir.path() + QStringLiteral("/site/index.html");
-    f.preview.pageFile = [&fileName] { return fileName; };
+    f.page.setIdentity(PageIdentity::ofFile(f.dir.path() + QStringLiteral("/site/index.html")));
     f.preview.update_Click();
-    fileName.clear(); // the file is the one at the time of the refresh
+    f.page.setIdentity({}); // the file is the one at the time of the refresh
     QVERIFY(f.settled());
     QCOMPARE(f.view.calls.pageFile, f.dir.path() + QStringLiteral("/site/index.html"));
     f.preview.update_Click();

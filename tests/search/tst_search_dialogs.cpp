@@ -1,4 +1,5 @@
 #include "TestWindow.h"
+#include "WindowParts.h"
 #include "app/frmMain.h"
 #include "platform/Platform.h"
 #include "widgets/PlainTextPane.h"
@@ -16,11 +17,11 @@ struct Window : TestWindow
 {
     explicit Window(const QString &text)
     {
-        main.txtWrite().setText(text);
+        parts(main).txtWrite().setText(text);
         main.show();
         main.activateWindow();
     }
-    PlainTextPane &pane() { return main.txtWrite(); }
+    PlainTextPane &pane() { return parts(main).txtWrite(); }
 };
 
 SearchWindow *openAndWait(SearchDialog &dialog)
@@ -49,8 +50,8 @@ private slots:
 void SearchDialogsTest::findDialogAsAUserDrivesIt()
 {
     Window w(QStringLiteral("Cat cat"));
-    w.main.actions().find->trigger();
-    SearchWindow *find = openAndWait(w.main.findDlg());
+    parts(w.main).actions().find->trigger();
+    SearchWindow *find = openAndWait(parts(w.main).findDlg());
     QVERIFY(find);
     QCOMPARE(find->windowTitle(), QStringLiteral("Find"));
     QVERIFY(find->Text1->hasFocus());
@@ -65,7 +66,7 @@ void SearchDialogsTest::findDialogAsAUserDrivesIt()
 
     // Match case: only the lower-case one is found.
     QTest::mouseClick(find->Check2, Qt::LeftButton);
-    QCOMPARE(w.main.findDlg().engine().iMatchCase, 1);
+    QCOMPARE(parts(w.main).findDlg().engine().iMatchCase, 1);
     QTest::mouseClick(find->Command1, Qt::LeftButton);
     QCOMPARE(w.pane().selStart(), 4);
     QTest::mouseClick(find->Command1, Qt::LeftButton);
@@ -79,15 +80,15 @@ void SearchDialogsTest::findDialogAsAUserDrivesIt()
     QCOMPARE(w.pane().selStart(), 4);
 
     QTest::keyClick(find, Qt::Key_Escape);
-    QTRY_VERIFY(!w.main.findDlg().isOpen());
+    QTRY_VERIFY(!parts(w.main).findDlg().isOpen());
     QCOMPARE(w.pane().text(), QStringLiteral("Cat cat"));
 }
 
 void SearchDialogsTest::findDialogLayout()
 {
     Window w(QStringLiteral("x"));
-    w.main.actions().find->trigger();
-    SearchWindow *find = openAndWait(w.main.findDlg());
+    parts(w.main).actions().find->trigger();
+    SearchWindow *find = openAndWait(parts(w.main).findDlg());
     QVERIFY(find);
     QCOMPARE(find->Check1->text(), QStringLiteral("Match whole word only"));
     QCOMPARE(find->Check2->text(), QStringLiteral("Match case"));
@@ -97,8 +98,8 @@ void SearchDialogsTest::findDialogLayout()
     QCOMPARE(find->Command1->nextInFocusChain(), find->Check2);
     QCOMPARE(find->Check2->nextInFocusChain(), find->Check1);
 
-    w.main.actions().replace->trigger();
-    SearchWindow *replace = openAndWait(w.main.findReplaceDlg());
+    parts(w.main).actions().replace->trigger();
+    SearchWindow *replace = openAndWait(parts(w.main).findReplaceDlg());
     QVERIFY(replace);
     QCOMPARE(replace->windowTitle(), QStringLiteral("Find & Replace"));
     QVERIFY(!(replace->windowFlags() & Qt::WindowMinimizeButtonHint));
@@ -111,19 +112,19 @@ void SearchDialogsTest::findDialogLayout()
 void SearchDialogsTest::stateOutlivesTheWindow()
 {
     Window w(QStringLiteral("a foo foobar foo"));
-    w.main.actions().find->trigger();
-    SearchWindow *find = openAndWait(w.main.findDlg());
+    parts(w.main).actions().find->trigger();
+    SearchWindow *find = openAndWait(parts(w.main).findDlg());
     QVERIFY(find);
     QTest::keyClicks(find->Text1, QStringLiteral("FOO"));
     QTest::mouseClick(find->Check1, Qt::LeftButton);
     find->close();
-    QTRY_VERIFY(!w.main.findDlg().isOpen());
+    QTRY_VERIFY(!parts(w.main).findDlg().isOpen());
 
     w.main.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w.main));
     w.pane().setSelStart(6);
-    w.main.actions().find->trigger();
-    find = openAndWait(w.main.findDlg());
+    parts(w.main).actions().find->trigger();
+    find = openAndWait(parts(w.main).findDlg());
     QVERIFY(find);
     QCOMPARE(find->Text1->text(), QStringLiteral("foo")); // lower-cased by the activation
     QVERIFY(find->Check1->isChecked());
@@ -135,8 +136,8 @@ void SearchDialogsTest::stateOutlivesTheWindow()
 void SearchDialogsTest::replaceDialogEnterRunsFind()
 {
     Window w(QStringLiteral("cat hat cat"));
-    w.main.actions().replace->trigger();
-    SearchWindow *replace = openAndWait(w.main.findReplaceDlg());
+    parts(w.main).actions().replace->trigger();
+    SearchWindow *replace = openAndWait(parts(w.main).findReplaceDlg());
     QVERIFY(replace);
     QTest::keyClicks(replace->Text1, QStringLiteral("cat"));
     QTest::mouseClick(replace->Text2, Qt::LeftButton);
@@ -149,15 +150,15 @@ void SearchDialogsTest::replaceDialogEnterRunsFind()
     QCOMPARE(w.pane().selStart(), 0); // the next match, after a wrap
     QCOMPARE(w.pane().selLength(), 3);
     QTest::keyClick(replace, Qt::Key_Escape);
-    QTRY_VERIFY(!w.main.findReplaceDlg().isOpen());
+    QTRY_VERIFY(!parts(w.main).findReplaceDlg().isOpen());
 }
 
 void SearchDialogsTest::findNextUsesTheReplaceDialogsOptions()
 {
     Window w(QStringLiteral("foobar foo"));
     // Whole word ticked in the Find dialog only.
-    w.main.actions().find->trigger();
-    SearchWindow *find = openAndWait(w.main.findDlg());
+    parts(w.main).actions().find->trigger();
+    SearchWindow *find = openAndWait(parts(w.main).findDlg());
     QVERIFY(find);
     QTest::mouseClick(find->Check1, Qt::LeftButton);
     find->close();
@@ -168,40 +169,40 @@ void SearchDialogsTest::findNextUsesTheReplaceDialogsOptions()
     w.pane().setSelLength(3);
     QTest::keyClick(&w.pane().widget(), Qt::Key_F3);
     QCOMPARE(w.pane().selStart(), 0); // "foo" inside "foobar": not whole words
-    QVERIFY(!w.main.findReplaceDlg().isOpen());
+    QVERIFY(!parts(w.main).findReplaceDlg().isOpen());
     QVERIFY(w.main.isActiveWindow());
 }
 
 void SearchDialogsTest::findNextWithNothingToSearchOpensTheDialog()
 {
     Window w(QStringLiteral("text"));
-    w.main.actions().findNext->trigger();
-    QVERIFY(openAndWait(w.main.findReplaceDlg()));
+    parts(w.main).actions().findNext->trigger();
+    QVERIFY(openAndWait(parts(w.main).findReplaceDlg()));
 
     Window empty{QString()};
-    empty.main.actions().findNext->trigger();
-    QVERIFY(!empty.main.findReplaceDlg().isOpen());
+    parts(empty.main).actions().findNext->trigger();
+    QVERIFY(!parts(empty.main).findReplaceDlg().isOpen());
     QVERIFY(empty.messages.shown.isEmpty());
 }
 
 void SearchDialogsTest::findDialogLeftOpenAfterTheMainWindowClosesDoesNothing()
 {
     Window w(QStringLiteral("cat"));
-    w.main.actions().replace->trigger();
-    QVERIFY(openAndWait(w.main.findReplaceDlg()));
-    w.main.actions().find->trigger();
-    SearchWindow *find = openAndWait(w.main.findDlg());
+    parts(w.main).actions().replace->trigger();
+    QVERIFY(openAndWait(parts(w.main).findReplaceDlg()));
+    parts(w.main).actions().find->trigger();
+    SearchWindow *find = openAndWait(parts(w.main).findDlg());
     QVERIFY(find);
     QTest::keyClicks(find->Text1, QStringLiteral("cat"));
     w.messages.answers = {MessageBoxes::Answer::No}; // "Save your file?"
     QVERIFY(w.main.close());
-    QTRY_VERIFY(!w.main.findReplaceDlg().isOpen()); // unloaded with the main window
-    QVERIFY(w.main.findDlg().isOpen());
+    QTRY_VERIFY(!parts(w.main).findReplaceDlg().isOpen()); // unloaded with the main window
+    QVERIFY(parts(w.main).findDlg().isOpen());
     QTest::mouseClick(find->Command1, Qt::LeftButton);
     QTest::mouseClick(find->Check2, Qt::LeftButton);
     QCOMPARE(w.pane().selLength(), 0);
     QCOMPARE(w.messages.shown.size(), 1); // only the question on closing
-    w.main.findDlg().NoShow();
+    parts(w.main).findDlg().NoShow();
     QCOMPARE(w.messages.shown.size(), 1);
 }
 

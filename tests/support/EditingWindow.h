@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestWindow.h"
+#include "WindowParts.h"
 #include "widgets/PlainTextPane.h"
 
 // The main window over the fakes, shown and active with the focus in the source pane; the
@@ -10,12 +11,12 @@ struct EditingWindow : TestWindow
 {
     explicit EditingWindow(const QString &text = QString())
     {
-        main.txtWrite().setText(text);
-        main.history().ClearHistory(); // the page put in by the test is the starting point
+        parts(main).txtWrite().setText(text);
+        parts(main).history().ClearHistory(); // the page put in by the test is the starting point
         main.show();
         main.activateWindow();
         (void)QTest::qWaitForWindowActive(&main);
-        main.txtWrite().setFocus();
+        parts(main).txtWrite().setFocus();
     }
-    SourceEdit &edit() { return main.txtWrite().widget(); }
+    SourceEdit &edit() { return parts(main).txtWrite().widget(); }
 };

@@ -3,7 +3,6 @@
 #include "platform/CommonDialog.h"
 #include "platform/CommonDialogs.h"
 
-#include <QFileInfo>
 #include <QList>
 #include <QStringList>
 
@@ -23,8 +22,14 @@ public:
     QList<quint32> colors;
     QList<Asked> asked;
 
-    Result ShowOpen(CommonDialog &cd) override { return file(QStringLiteral("open"), cd); }
-    Result ShowSave(CommonDialog &cd) override { return file(QStringLiteral("save"), cd); }
+    std::optional<QString> ShowOpen(const CommonDialog &cd) override
+    {
+        return file(QStringLiteral("open"), cd);
+    }
+    std::optional<QString> ShowSave(const CommonDialog &cd) override
+    {
+        return file(QStringLiteral("save"), cd);
+    }
     Result ShowFont(CommonDialog &cd) override
     {
         asked.append({QStringLiteral("font"), cd});
@@ -54,14 +59,12 @@ public:
     }
 
 private:
-    Result file(const QString &kind, CommonDialog &cd)
+    std::optional<QString> file(const QString &kind, const CommonDialog &cd)
     {
         asked.append({kind, cd});
         const QString path = paths.isEmpty() ? QString() : paths.takeFirst();
         if (path.isEmpty())
-            return Result::Cancelled;
-        cd.FileName = path;
-        cd.FileTitle = QFileInfo(path).fileName();
-        return Result::Confirmed;
+            return std::nullopt;
+        return path;
     }
 };

@@ -2,6 +2,7 @@
 
 #include "TestFiles.h"
 #include "TestPlatform.h"
+#include "WindowParts.h"
 #include "app/frmMain.h"
 #include "preview/LivePreview.h"
 
@@ -9,11 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// The window's preview file once the refreshes asked for have been written and shown.
-inline QByteArray settledPreviewBytes(const frmMain &window)
+// The window's preview file (at path) once the refreshes asked for have been written and shown.
+inline QByteArray settledPreviewBytes(const frmMain &window, const QString &path)
 {
-    window.preview().finishWriting();
-    return readBytes(window.previewFile().path());
+    parts(window).preview().finishWriting();
+    return readBytes(path);
 }
 
 // The main window over the scripted fakes, its preview file in a private temporary folder.
@@ -35,5 +36,6 @@ struct TestWindow : TestPlatform
         return path;
     }
     // The preview file once the refreshes asked for have been written and shown.
-    QByteArray previewBytes() const { return settledPreviewBytes(main); }
+    QString previewFile() const { return previewFileIn(dir.path() + QStringLiteral("/larkspire")); }
+    QByteArray previewBytes() const { return settledPreviewBytes(main, previewFile()); }
 };

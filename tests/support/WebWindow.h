@@ -2,6 +2,7 @@
 
 #include "TestFiles.h"
 #include "TestPlatform.h"
+#include "WindowParts.h"
 #include "app/frmMain.h"
 #include "platform/WebEnginePreview.h"
 #include "preview/LivePreview.h"
@@ -78,12 +79,13 @@ struct RealWindow : TestPlatform
         QVERIFY(loaded.wait(30000)); // the first refresh, started as the window was made
     }
     ~RealWindow() { window.reset(); } // the view goes before the application
+    QString previewFile() const { return previewFileIn(dir.path() + QStringLiteral("/larkspire")); }
 
     // Shows text through a refresh, as the UPDATE! button does.
     void show(const QString &text)
     {
-        window->txtWrite().setText(text);
-        window->preview().update_Click();
+        parts(*window).txtWrite().setText(text);
+        parts(*window).preview().update_Click();
     }
     QString bodyText() const
     {
@@ -131,8 +133,9 @@ struct RealWindow : TestPlatform
     bool showsPreviewFile() const
     {
         const QUrl url = page->url();
-        const QString path = window->CmDialog.FileName.isEmpty() ? window->previewFile().path()
-                                                                 : window->CmDialog.FileName;
+        const QString path = parts(*window).page().fileName().isEmpty()
+                                 ? previewFile()
+                                 : parts(*window).page().fileName();
         return url.scheme() == QStringLiteral("http") &&
                url.host().endsWith(QStringLiteral(".localhost")) &&
                url.path(QUrl::FullyDecoded) == path;
@@ -142,6 +145,6 @@ struct RealWindow : TestPlatform
     {
         messages.answers << MessageBoxes::Answer::No;
         dialogs.paths << path;
-        window->actions().open->trigger();
+        parts(*window).actions().open->trigger();
     }
 };

@@ -1,4 +1,4 @@
-#include "document/DiskStamp.h"
+#include "text/DiskStamp.h"
 
 #include <QFile>
 #include <QHashFunctions>

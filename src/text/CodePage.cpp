@@ -1,4 +1,4 @@
-#include "document/CodePage.h"
+#include "text/CodePage.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
