@@ -10,6 +10,7 @@
 #include "platform/QtPrinter.h"
 #include "platform/QtSettingsStore.h"
 #include "platform/WebEnginePreview.h"
+#include "preview/PreviewAccess.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -52,7 +53,8 @@ int main(int argc, char *argv[])
                       registry,
                       launcher,
                       [readyFile](QWidget *parent) {
-                          auto *preview = new WebEnginePreview(parent);
+                          auto *preview =
+                              new WebEnginePreview(std::make_unique<PreviewAccess>(), parent);
                           if (!readyFile.isEmpty()) {
                               QObject::connect(preview->view(), &QWebEngineView::loadFinished,
                                                preview, [readyFile] {

@@ -22,34 +22,38 @@ frmAbout::frmAbout(SysInfo &sysInfo, QWidget *parent) : QDialog(parent)
 
     QPalette black = palette();
     black.setColor(QPalette::WindowText, Qt::black);
-    auto label = [&](const QString &text, QRect geometry) {
+    auto label = [&](const char *name, const QString &text, QRect geometry) {
         auto *l = new QLabel(text, this);
+        l->setObjectName(QLatin1StringView(name));
         l->setGeometry(geometry);
         l->setPalette(black);
         l->setWordWrap(true);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return l;
     };
-    picIcon = label(QString(), twips(240, 240, 540, 540));
+    auto *picIcon = label("picIcon", QString(), twips(240, 240, 540, 540));
     picIcon->setPixmap(icon().pixmap(picIcon->size()));
-    lblTitle = label(AboutTexts::title(), twips(1050, 240, 3885, 480));
+    auto *lblTitle = label("lblTitle", AboutTexts::title(), twips(1050, 240, 3885, 480));
     QFont titleFont = lblTitle->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
     titleFont.setBold(true);
     lblTitle->setFont(titleFont);
-    lblVersion = label(QString(), twips(1050, 720, 3885, 225));
-    lblDescription = label(AboutTexts::description(), twips(1050, 1125, 3885, 1170));
-    hyperlink = label(QStringLiteral("<a href=\"%1\">%1</a>").arg(AppTexts::productUrl()),
-                      twips(2160, 1920, 2760, 225));
+    m_lblVersion = label("lblVersion", QString(), twips(1050, 720, 3885, 225));
+    label("lblDescription", AboutTexts::description(), twips(1050, 1125, 3885, 1170));
+    auto *hyperlink =
+        label("hyperlink", QStringLiteral("<a href=\"%1\">%1</a>").arg(AppTexts::productUrl()),
+              twips(2160, 1920, 2760, 225));
     hyperlink->setTextFormat(Qt::RichText);
     hyperlink->setOpenExternalLinks(true);
     hyperlink->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    lblDisclaimer = label(AboutTexts::disclaimer(), twips(255, 2625, 3870, 825));
+    label("lblDisclaimer", AboutTexts::disclaimer(), twips(255, 2625, 3870, 825));
 
-    cmdOK = new QPushButton(AboutTexts::ok(), this);
+    auto *cmdOK = new QPushButton(AboutTexts::ok(), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setGeometry(twips(4245, 2640, 1260, 345));
     cmdOK->setDefault(true); // Enter; Esc rejects the dialog, the cancel button's role
-    cmdSysInfo = new QPushButton(AboutTexts::systemInfo(), this);
+    auto *cmdSysInfo = new QPushButton(AboutTexts::systemInfo(), this);
+    cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
     cmdSysInfo->setGeometry(twips(4260, 3075, 1245, 345));
     cmdSysInfo->setAutoDefault(false);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::close);
@@ -62,7 +66,7 @@ frmAbout::frmAbout(SysInfo &sysInfo, QWidget *parent) : QDialog(parent)
 void frmAbout::Form_Load()
 {
     setWindowTitle(AboutTexts::caption());
-    lblVersion->setText(AboutTexts::version());
+    m_lblVersion->setText(AboutTexts::version());
 }
 
 QRect frmAbout::twips(int left, int top, int width, int height) const

@@ -12,16 +12,8 @@ class frmAbout : public QDialog
 {
     Q_OBJECT
 public:
+    // The controls carry their design names as object names.
     frmAbout(SysInfo &sysInfo, QWidget *parent = nullptr);
-
-    QLabel *picIcon = nullptr;
-    QLabel *lblTitle = nullptr;
-    QLabel *lblVersion = nullptr;
-    QLabel *lblDescription = nullptr;
-    QLabel *hyperlink = nullptr;
-    QLabel *lblDisclaimer = nullptr;
-    QPushButton *cmdOK = nullptr;
-    QPushButton *cmdSysInfo = nullptr;
 
     static QIcon icon();
 
@@ -32,4 +24,5 @@ private:
     void Form_Load();
     QRect twips(int left, int top, int width, int height) const;
     qreal m_dpi = 96;
+    QLabel *m_lblVersion = nullptr;
 };

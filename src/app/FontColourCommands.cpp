@@ -1,5 +1,6 @@
 #include "app/FontColourCommands.h"
 
+#include "platform/ColorRef.h"
 #include "platform/CommonDialog.h"
 #include "platform/CommonDialogs.h"
 #include "widgets/PaneAppearance.h"
@@ -27,11 +28,11 @@ bool FontColourCommands::askColour()
 void FontColourCommands::chooseForeground()
 {
     if (askColour())
-        m_pane.setForeColor(m_cd.Color);
+        m_pane.setForeColor(ColorRef::toColor(m_cd.Color));
 }
 
 void FontColourCommands::chooseBackground()
 {
     if (askColour())
-        m_pane.setBackColor(m_cd.Color);
+        m_pane.setBackColor(ColorRef::toColor(m_cd.Color));
 }

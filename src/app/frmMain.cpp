@@ -26,6 +26,7 @@
 #include "preview/LivePreview.h"
 #include "text/AppTexts.h"
 #include "text/Page.h"
+#include "widgets/CommandKeys.h"
 #include "widgets/PlainTextPane.h"
 
 #include <QAction>
@@ -94,8 +95,8 @@ frmMain::frmMain(Platform &platform, const QString &previewFolder, QWidget *pare
     createActions();
     createMenus();
 
-    // The Edit menu's keys reach its commands from every control of the window: a text box
-    // or the preview would otherwise claim Ctrl+A, Ctrl+C and the like for itself.
+    // The commands' keys reach them from every control of the window: a text box or the
+    // preview would otherwise claim Ctrl+A, Ctrl+C and the like for itself.
     qApp->installEventFilter(this);
 
     const QSize client = Twips::toPixels(kClientTwips, m_dpi);
@@ -377,14 +378,14 @@ void frmMain::createMenus()
     file->addSeparator();
     file->addAction(a.exit);
 
-    m_editMenu = menuBar()->addMenu(WindowTexts::tr("&Edit"));
-    m_editMenu->addActions({a.undo, a.redo});
-    m_editMenu->addSeparator();
-    m_editMenu->addActions({a.cut, a.copy, a.paste});
-    m_editMenu->addSeparator();
-    m_editMenu->addActions({a.find, a.findNext, a.replace});
-    m_editMenu->addSeparator();
-    m_editMenu->addAction(a.selectAll);
+    QMenu *editMenu = menuBar()->addMenu(WindowTexts::tr("&Edit"));
+    editMenu->addActions({a.undo, a.redo});
+    editMenu->addSeparator();
+    editMenu->addActions({a.cut, a.copy, a.paste});
+    editMenu->addSeparator();
+    editMenu->addActions({a.find, a.findNext, a.replace});
+    editMenu->addSeparator();
+    editMenu->addAction(a.selectAll);
 
     QMenu *special = menuBar()->addMenu(WindowTexts::tr("&Special"));
     special->addAction(a.font);
@@ -502,22 +503,11 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
         (static_cast<QWidget *>(watched)->window() == this ||
          m_webBrowser->holds(static_cast<QWidget *>(watched))) &&
-        isEditMenuKey(*static_cast<QKeyEvent *>(event))) {
+        isCommandKey(*this, *static_cast<QKeyEvent *>(event))) {
         event->ignore(); // not overridden: the menu's shortcut takes the key
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-bool frmMain::isEditMenuKey(const QKeyEvent &key) const
-{
-    const QKeySequence pressed(
-        QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
-    for (const QAction *item : m_editMenu->actions()) {
-        if (item->isEnabled() && item->shortcuts().contains(pressed))
-            return true;
-    }
-    return false;
 }
 
 void frmMain::endProgram()

@@ -26,7 +26,6 @@ class PageDrops;
 class PlainTextPane;
 class PreviewWidget;
 class QAction;
-class QKeyEvent;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -104,7 +103,6 @@ private:
     void Form_Load();
     void Form_Unload();
     void centreOnScreen();
-    bool isEditMenuKey(const QKeyEvent &key) const;
     void endProgram();
     void showDiskChange();
 
@@ -149,5 +147,4 @@ private:
     QLineEdit *m_txtUndoLimit = nullptr;
 
     Actions m_actions;
-    QMenu *m_editMenu = nullptr;
 };

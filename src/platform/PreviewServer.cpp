@@ -84,7 +84,7 @@ private:
                                                                 "data sent to it"));
             return;
         }
-        const PreviewAccess::Decision decision =
+        const PreviewRules::Decision decision =
             m_server.decide(address.path(QUrl::FullyDecoded), request.value("Sec-Fetch-Dest"),
                             request.value("Sec-Fetch-Mode"));
         if (decision.status != 200) {
@@ -132,9 +132,10 @@ private:
     PreviewServer &m_server;
 };
 
-PreviewServer::PreviewServer(QObject *parent)
+PreviewServer::PreviewServer(std::unique_ptr<PreviewRules> rules, QObject *parent)
     : QObject(parent), m_token(randomHex()),
-      m_host(QString::fromLatin1(randomHex()) + QStringLiteral(".localhost"))
+      m_host(QString::fromLatin1(randomHex()) + QStringLiteral(".localhost")),
+      m_rules(std::move(rules))
 {
     m_thread.setObjectName(QStringLiteral("preview server"));
 }
@@ -174,7 +175,7 @@ QUrl PreviewServer::pageUrl() const
     QString path;
     {
         const QMutexLocker lock(&m_mutex);
-        path = m_access.pagePath();
+        path = m_rules->pagePath();
     }
     QUrl url;
     url.setScheme(QStringLiteral("http"));
@@ -192,13 +193,12 @@ bool PreviewServer::isOwn(const QUrl &url) const
 void PreviewServer::setFiles(const QString &previewFile, const QString &pageFile)
 {
     const QMutexLocker lock(&m_mutex);
-    m_access.setPreviewFile(previewFile);
-    m_access.setPageFile(pageFile);
+    m_rules->setFiles(previewFile, pageFile);
 }
 
-PreviewAccess::Decision PreviewServer::decide(const QString &path, const QByteArray &dest,
-                                              const QByteArray &mode) const
+PreviewRules::Decision PreviewServer::decide(const QString &path, const QByteArray &dest,
+                                             const QByteArray &mode) const
 {
     const QMutexLocker lock(&m_mutex);
-    return m_access.decide(path, dest, mode);
+    return m_rules->decide(path, dest, mode);
 }

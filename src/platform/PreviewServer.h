@@ -1,11 +1,13 @@
 #pragma once
 
-#include "platform/PreviewAccess.h"
+#include "platform/PreviewRules.h"
 
 #include <QMutex>
 #include <QObject>
 #include <QThread>
 #include <QUrl>
+
+#include <memory>
 
 class PreviewListener;
 
@@ -24,7 +26,8 @@ class PreviewServer : public QObject
 {
     Q_OBJECT
 public:
-    explicit PreviewServer(QObject *parent = nullptr);
+    // Serves what rules allow.
+    explicit PreviewServer(std::unique_ptr<PreviewRules> rules, QObject *parent = nullptr);
     ~PreviewServer() override;
 
     // Starts listening; false with a reason when the loopback address cannot be had.
@@ -50,14 +53,14 @@ signals:
 
 private:
     friend class PreviewListener;
-    PreviewAccess::Decision decide(const QString &path, const QByteArray &dest,
-                                   const QByteArray &mode) const;
+    PreviewRules::Decision decide(const QString &path, const QByteArray &dest,
+                                  const QByteArray &mode) const;
 
     const QByteArray m_token;
     const QString m_host;
     quint16 m_port = 0;
     mutable QMutex m_mutex; // the thread's requests read the files the window sets
-    PreviewAccess m_access;
+    const std::unique_ptr<PreviewRules> m_rules;
     QThread m_thread;
     PreviewListener *m_listener = nullptr;
 };

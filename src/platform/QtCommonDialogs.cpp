@@ -1,5 +1,6 @@
 #include "platform/QtCommonDialogs.h"
 
+#include "platform/ColorRef.h"
 #include "platform/CommonDialog.h"
 
 #include <QApplication>
@@ -94,11 +95,10 @@ CommonDialogs::Result QtCommonDialogs::ShowFont(CommonDialog &cd)
 
 CommonDialogs::Result QtCommonDialogs::ShowColor(CommonDialog &cd)
 {
-    const QColor initial(int(cd.Color & 0xFF), int((cd.Color >> 8) & 0xFF),
-                         int((cd.Color >> 16) & 0xFF));
-    const QColor chosen = QColorDialog::getColor(initial, QApplication::activeWindow());
+    const QColor chosen =
+        QColorDialog::getColor(ColorRef::toColor(cd.Color), QApplication::activeWindow());
     if (!chosen.isValid())
         return Result::Cancelled;
-    cd.Color = quint32(chosen.red()) | quint32(chosen.green()) << 8 | quint32(chosen.blue()) << 16;
+    cd.Color = ColorRef::fromColor(chosen);
     return Result::Confirmed;
 }

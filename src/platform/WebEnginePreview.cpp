@@ -51,8 +51,8 @@ document.addEventListener('click', function (e) {
 
 } // namespace
 
-WebEnginePreview::WebEnginePreview(QWidget *parent)
-    : PreviewWidget(parent), m_server(new PreviewServer(this)),
+WebEnginePreview::WebEnginePreview(std::unique_ptr<PreviewRules> rules, QWidget *parent)
+    : PreviewWidget(parent), m_server(new PreviewServer(std::move(rules), this)),
       m_profile(new QWebEngineProfile(this)), m_view(new QWebEngineView()),
       m_viewPlace(new QWidget(this)), m_notice(new QLabel(this))
 {

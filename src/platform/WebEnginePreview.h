@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/PreviewRules.h"
 #include "platform/PreviewWidget.h"
 
 #include <QList>
@@ -7,6 +8,8 @@
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
+
+#include <memory>
 
 class PreviewInterceptor;
 class PreviewPage;
@@ -24,7 +27,8 @@ class WebEnginePreview : public PreviewWidget
 {
     Q_OBJECT
 public:
-    explicit WebEnginePreview(QWidget *parent = nullptr);
+    // The view's server sends what rules allow.
+    explicit WebEnginePreview(std::unique_ptr<PreviewRules> rules, QWidget *parent = nullptr);
     ~WebEnginePreview() override;
 
     void navigate(const QString &localPath) override;

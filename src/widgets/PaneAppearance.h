@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 // The source pane's font and colours, as the Special menu sets them.
@@ -8,7 +9,6 @@ class PaneAppearance
 public:
     virtual ~PaneAppearance() = default;
     virtual void setFont(const QString &name, double size, bool bold, bool italic) = 0;
-    // Colours are 32-bit values with red in the lowest byte.
-    virtual void setForeColor(quint32 color) = 0;
-    virtual void setBackColor(quint32 color) = 0;
+    virtual void setForeColor(const QColor &color) = 0;
+    virtual void setBackColor(const QColor &color) = 0;
 };

@@ -1,5 +1,6 @@
 #include "widgets/PlainTextPane.h"
 
+#include "widgets/CommandKeys.h"
 #include "widgets/SourceHighlighter.h"
 #include "widgets/SourcePairs.h"
 
@@ -41,24 +42,6 @@ bool isStandIn(QChar c)
 }
 
 // The keys the window's commands own; the widget must not act on them itself.
-bool isEditorKey(const QKeyEvent *e)
-{
-    static const QKeySequence::StandardKey keys[] = {
-        QKeySequence::Undo,    QKeySequence::Redo,      QKeySequence::Cut,  QKeySequence::Copy,
-        QKeySequence::Paste,   QKeySequence::SelectAll, QKeySequence::Find, QKeySequence::FindNext,
-        QKeySequence::Replace, QKeySequence::New,       QKeySequence::Open, QKeySequence::Save,
-        QKeySequence::Print,
-    };
-    for (auto key : keys) {
-        if (e->matches(key))
-            return true;
-    }
-    const QKeyCombination combo = e->keyCombination();
-    return combo == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
-           combo == QKeyCombination(Qt::ControlModifier, Qt::Key_H) ||
-           combo == QKeyCombination(Qt::NoModifier, Qt::Key_F3);
-}
-
 // Characters of the text that cannot go into the widget as they are: the stand-ins, and
 // those that the widget would turn into a line break.
 bool needsMark(char16_t c)
@@ -299,29 +282,22 @@ void SourceEdit::setFont(const QString &name, double size, bool bold, bool itali
     QPlainTextEdit::setFont(f);
 }
 
-namespace {
-QColor fromColorValue(quint32 c)
-{
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-} // namespace
-
-void SourceEdit::setForeColor(quint32 color)
+void SourceEdit::setForeColor(const QColor &color)
 {
     QPalette pal = palette();
     for (auto group : {QPalette::Active, QPalette::Inactive})
-        pal.setColor(group, QPalette::Text, fromColorValue(color));
+        pal.setColor(group, QPalette::Text, color);
     setPalette(pal);
     m_highlighter->setColours(pal.color(QPalette::Text), pal.color(QPalette::Base));
     m_marksStale = true;
     markCaret();
 }
 
-void SourceEdit::setBackColor(quint32 color)
+void SourceEdit::setBackColor(const QColor &color)
 {
     QPalette pal = palette();
     for (auto group : {QPalette::Active, QPalette::Inactive})
-        pal.setColor(group, QPalette::Base, fromColorValue(color));
+        pal.setColor(group, QPalette::Base, color);
     setPalette(pal);
     m_highlighter->setColours(pal.color(QPalette::Text), pal.color(QPalette::Base));
     m_marksStale = true;
@@ -330,7 +306,8 @@ void SourceEdit::setBackColor(quint32 color)
 
 bool SourceEdit::event(QEvent *e)
 {
-    if (e->type() == QEvent::ShortcutOverride && isEditorKey(static_cast<QKeyEvent *>(e))) {
+    if (e->type() == QEvent::ShortcutOverride &&
+        isCommandKey(*window(), *static_cast<QKeyEvent *>(e))) {
         e->ignore(); // let the window's shortcut take the key
         return false;
     }
@@ -339,8 +316,8 @@ bool SourceEdit::event(QEvent *e)
 
 void SourceEdit::keyPressEvent(QKeyEvent *e)
 {
-    if (isEditorKey(e)) {
-        e->ignore();
+    if (isCommandKey(*window(), *e)) {
+        e->ignore(); // a command's key, whether or not its shortcut ran
         return;
     }
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;

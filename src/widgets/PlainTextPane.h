@@ -40,8 +40,8 @@ public:
     explicit SourceEdit(QWidget *parent = nullptr);
 
     void setFont(const QString &name, double size, bool bold, bool italic) override;
-    void setForeColor(quint32 color) override;
-    void setBackColor(quint32 color) override;
+    void setForeColor(const QColor &color) override;
+    void setBackColor(const QColor &color) override;
     using QPlainTextEdit::setFont;
 
     SourceHighlighter &highlighter() const { return *m_highlighter; }

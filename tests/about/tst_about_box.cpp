@@ -42,14 +42,18 @@ void AboutBoxTest::aboutBoxIsOneWindow()
     QVERIFY(about);
     QVERIFY(QTest::qWaitForWindowExposed(about));
     QCOMPARE(about->windowTitle(), QStringLiteral("About Larkspire"));
-    QCOMPARE(about->lblVersion->text(), QStringLiteral("Build 1.0"));
-    QVERIFY(about->lblTitle->text().endsWith(QStringLiteral("Larkspire")));
-    QVERIFY(about->lblDescription->text().startsWith(QStringLiteral(
-        "Larkspire is a small, fast and easy to use website building application.")));
-    QVERIFY(about->hyperlink->text().contains(QStringLiteral("https://larkspire.example.org/")));
-    QCOMPARE(about->cmdOK->text(), QStringLiteral("OK"));
-    QVERIFY(about->cmdOK->isDefault());
-    QCOMPARE(about->cmdSysInfo->text(), QStringLiteral("&System Info..."));
+    QCOMPARE(control<QLabel>(about, "lblVersion")->text(), QStringLiteral("Build 1.0"));
+    QVERIFY(control<QLabel>(about, "lblTitle")->text().endsWith(QStringLiteral("Larkspire")));
+    QVERIFY(control<QLabel>(about, "lblDescription")
+                ->text()
+                .startsWith(QStringLiteral(
+                    "Larkspire is a small, fast and easy to use website building application.")));
+    QVERIFY(control<QLabel>(about, "hyperlink")
+                ->text()
+                .contains(QStringLiteral("https://larkspire.example.org/")));
+    QCOMPARE(control<QPushButton>(about, "cmdOK")->text(), QStringLiteral("OK"));
+    QVERIFY(control<QPushButton>(about, "cmdOK")->isDefault());
+    QCOMPARE(control<QPushButton>(about, "cmdSysInfo")->text(), QStringLiteral("&System Info..."));
     QVERIFY(!(about->windowFlags() & Qt::WindowMinMaxButtonsHint));
     QVERIFY(!about->parentWidget()); // a window of its own, not closed with the main one
     QVERIFY(about->isWindow());
@@ -65,7 +69,7 @@ void AboutBoxTest::aboutBoxIsOneWindow()
     QTRY_VERIFY(!WindowParts::aboutBox());
     parts(w.main).actions().about->trigger();
     QVERIFY(WindowParts::aboutBox());
-    QTest::mouseClick(WindowParts::aboutBox()->cmdOK, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(WindowParts::aboutBox(), "cmdOK"), Qt::LeftButton);
     QTRY_VERIFY(!WindowParts::aboutBox());
 }
 
@@ -75,11 +79,11 @@ void AboutBoxTest::systemInfoButton()
     w.registry.loadText(QStringLiteral("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared "
                                        "Tools\\MSINFO]\n\"PATH\"=\"sysinfo -a\"\n"));
     parts(w.main).actions().about->trigger();
-    QTest::mouseClick(WindowParts::aboutBox()->cmdSysInfo, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(WindowParts::aboutBox(), "cmdSysInfo"), Qt::LeftButton);
     QCOMPARE(w.launcher.started, (QList<QStringList>{{"sysinfo", "-a"}}));
     QVERIFY(w.messages.shown.isEmpty());
     w.launcher.fails = true;
-    QTest::mouseClick(WindowParts::aboutBox()->cmdSysInfo, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(WindowParts::aboutBox(), "cmdSysInfo"), Qt::LeftButton);
     QCOMPARE(w.messages.texts(), QStringList{"System Information Is Unavailable At This Time"});
     QVERIFY(WindowParts::aboutBox()); // the About box stays open
 }

@@ -22,8 +22,8 @@ public:
                    .arg(bold ? " bold" : "")
                    .arg(italic ? " italic" : "");
     }
-    void setForeColor(quint32 c) override { fore = QString::number(c, 16); }
-    void setBackColor(quint32 c) override { back = QString::number(c, 16); }
+    void setForeColor(const QColor &c) override { fore = c.name(); }
+    void setBackColor(const QColor &c) override { back = c.name(); }
 };
 
 CommonDialog font(const QString &name, double size, bool bold, bool italic)
@@ -102,8 +102,8 @@ void FontColourTest::colours()
     f.dialogs.colors = {0x0000ff, 0xffeedd};
     f.commands.chooseForeground();
     f.commands.chooseBackground();
-    QCOMPARE(f.pane.fore, QStringLiteral("ff"));
-    QCOMPARE(f.pane.back, QStringLiteral("ffeedd"));
+    QCOMPARE(f.pane.fore, QStringLiteral("#ff0000")); // red in the lowest byte
+    QCOMPARE(f.pane.back, QStringLiteral("#ddeeff"));
     QCOMPARE(f.dialogs.asked.last().state.Color, quint32(0x0000ff)); // opened on the last one
 }
 

@@ -10,6 +10,7 @@
 #include "about/RegistryHive.h"
 #include "platform/Platform.h"
 #include "platform/WebEnginePreview.h"
+#include "preview/PreviewAccess.h"
 
 #include <QTemporaryDir>
 
@@ -35,14 +36,15 @@ struct TestPlatform
     // The same fakes with the real browser view.
     WebEnginePreview *webPreview = nullptr;
     Platform withWebEngine = with([this](QWidget *parent) {
-        webPreview = new WebEnginePreview(parent);
+        webPreview = new WebEnginePreview(std::make_unique<PreviewAccess>(), parent);
         return webPreview;
     });
 
 private:
     Platform with(std::function<PreviewWidget *(QWidget *)> makePreview)
     {
-        return {settings, messages, clipboard,          dialogs,       printer,
-                registry, launcher, std::move(makePreview), recoveryFolder};
+        return {settings,      messages, clipboard, dialogs,
+                printer,       registry, launcher,  std::move(makePreview),
+                recoveryFolder};
     }
 };

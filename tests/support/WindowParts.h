@@ -24,6 +24,15 @@
 
 #include <stdexcept>
 
+// The control of a window that carries the object name name; throws when there is none.
+template <class T> T *control(const QObject *window, const char *name)
+{
+    T *found = window ? window->findChild<T *>(QLatin1StringView(name)) : nullptr;
+    if (!found)
+        throw std::logic_error(std::string("no control named ") + name);
+    return found;
+}
+
 // The main window's parts and controls as a test reaches them: found by type, or by the
 // object name the window gives them (a control's design name, an action's field name).
 class WindowParts
@@ -81,13 +90,7 @@ private:
             throw std::logic_error("the window has no single part of the type asked for");
         return *found.constFirst();
     }
-    template <class T> T &named(const char *name) const
-    {
-        T *found = m_window.findChild<T *>(QLatin1StringView(name));
-        if (!found)
-            throw std::logic_error(std::string("the window has no control named ") + name);
-        return *found;
-    }
+    template <class T> T &named(const char *name) const { return *control<T>(&m_window, name); }
 
     const frmMain &m_window;
 };

@@ -2,6 +2,7 @@
 #include "text/HtmlLexer.h"
 #include "widgets/PlainTextPane.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QPaintEvent>
@@ -190,9 +191,19 @@ void SourcePaneTest::typingRaisesOneChangePerKey()
 
 void SourcePaneTest::editingKeysOfThePaneDoNothing()
 {
-    SourceEdit edit;
+    // The window's commands own these keys. Disabled here, their shortcuts run nothing, so
+    // each key reaches the pane, which must leave it alone rather than edit by itself.
+    QWidget window;
+    for (const auto key : {QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo}) {
+        auto *command = new QAction(&window);
+        command->setShortcuts(key);
+        command->setEnabled(false);
+        window.addAction(command);
+    }
+    SourceEdit edit(&window);
     PlainTextPane pane(edit);
-    edit.show();
+    window.show();
+    edit.setFocus();
     pane.setText(QStringLiteral("abc"));
     pane.setSelStart(0);
     pane.setSelLength(3);

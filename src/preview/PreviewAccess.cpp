@@ -1,4 +1,4 @@
-#include "platform/PreviewAccess.h"
+#include "preview/PreviewAccess.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

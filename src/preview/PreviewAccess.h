@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PreviewRules.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QString>
@@ -12,29 +14,24 @@
 // documents, frames, style sheets, scripts, images, fonts and media; a script's own read
 // (fetch, XMLHttpRequest, a module or JSON import, a worker) is refused here, and the
 // browser's cross-origin rules keep the rest unreadable to the page's scripts.
-class PreviewAccess
+class PreviewAccess : public PreviewRules
 {
     Q_DECLARE_TR_FUNCTIONS(PreviewAccess)
 
 public:
-    struct Decision
+    void setFiles(const QString &previewFile, const QString &pageFile) override
     {
-        int status = 200;       // 200, or the HTTP status of the refusal
-        QString file;           // the file to send when served
-        QString reason;         // why not, for the author, when refused
-        bool anyOrigin = false; // a font: its load is a CORS one, which the page may make
-    };
-
+        setPreviewFile(previewFile);
+        setPageFile(pageFile);
+    }
     // The preview file, and the folder of every editor's preview folders around it.
     void setPreviewFile(const QString &path);
     // The page's own file; empty for a page without one.
     void setPageFile(const QString &path);
-    // The path the page is served at.
-    QString pagePath() const;
+    QString pagePath() const override;
 
-    // The answer to a request for path (as the address names it) with the browser's
-    // Sec-Fetch-Dest and Sec-Fetch-Mode headers.
-    Decision decide(const QString &path, const QByteArray &dest, const QByteArray &mode) const;
+    Decision decide(const QString &path, const QByteArray &dest,
+                    const QByteArray &mode) const override;
 
     // path with "." and ".." resolved as a browser resolves them: ".." at the root stays
     // at the root.

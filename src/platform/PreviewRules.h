@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// What the preview's local server may send: the rules it asks of every request of the page
+// shown. The server knows HTTP and the view; the rules know which files a page may have.
+class PreviewRules
+{
+public:
+    struct Decision
+    {
+        int status = 200;       // 200, or the HTTP status of the refusal
+        QString file;           // the file to send when served
+        QString reason;         // why not, for the author, when refused
+        bool anyOrigin = false; // a font: its load is a CORS one, which the page may make
+    };
+
+    virtual ~PreviewRules() = default;
+
+    // The preview file, and the page's own file (empty for a page without one).
+    virtual void setFiles(const QString &previewFile, const QString &pageFile) = 0;
+    // The path the page is served at.
+    virtual QString pagePath() const = 0;
+    // The answer to a request for path (as the address names it) with the browser's
+    // Sec-Fetch-Dest and Sec-Fetch-Mode headers.
+    virtual Decision decide(const QString &path, const QByteArray &dest,
+                            const QByteArray &mode) const = 0;
+};
