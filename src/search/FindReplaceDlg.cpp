@@ -37,7 +37,7 @@ SearchWindow *FindReplaceDlg::createWindow()
         QWidget::setTabOrder(order[i - 1], order[i]);
 
     connect(w->Text2, &QLineEdit::textEdited, this,
-            [this](const QString &text) { m_engine.text2Changed(text); });
+            [this](const QString &text) { m_engine.replaceBoxChanged(text); });
     connect(w->Command2, &QPushButton::clicked, this, [this] {
         if (!OwnerTxtBox)
             return;
@@ -54,8 +54,8 @@ void FindReplaceDlg::syncBoxes()
     if (!m_window)
         return;
     const QSignalBlocker block(m_window->Text2);
-    if (m_window->Text2->text() != m_engine.text2)
-        m_window->Text2->setText(m_engine.text2);
+    if (m_window->Text2->text() != m_engine.replaceBoxText())
+        m_window->Text2->setText(m_engine.replaceBoxText());
 }
 
 void FindReplaceDlg::placeOnShow()

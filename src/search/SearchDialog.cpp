@@ -73,13 +73,13 @@ void SearchDialog::wireCommonControls()
 {
     SearchWindow *w = m_window;
     connect(w->Text1, &QLineEdit::textEdited, this,
-            [this](const QString &text) { engine().text1Changed(text); });
+            [this](const QString &text) { engine().searchBoxChanged(text); });
     connect(w->Check1, &QCheckBox::clicked, this,
-            [this](bool on) { engine().check1Clicked(on ? 1 : 0); });
+            [this](bool on) { engine().wholeWordClicked(on); });
     connect(w->Check2, &QCheckBox::clicked, this, [this](bool on) {
         if (!OwnerTxtBox)
             return;
-        engine().check2Clicked(on ? 1 : 0, *OwnerTxtBox);
+        engine().matchCaseClicked(on, *OwnerTxtBox);
         syncBoxes();
     });
     connect(w->Command1, &QPushButton::clicked, this, [this] {
@@ -94,10 +94,10 @@ void SearchDialog::syncBoxes()
         return;
     const SearchEngine &e = engine();
     const QSignalBlocker blockText(m_window->Text1);
-    if (m_window->Text1->text() != e.text1)
-        m_window->Text1->setText(e.text1);
-    m_window->Check1->setChecked(e.check1 == 1);
-    m_window->Check2->setChecked(e.check2 == 1);
+    if (m_window->Text1->text() != e.boxText())
+        m_window->Text1->setText(e.boxText());
+    m_window->Check1->setChecked(e.wholeWordTicked());
+    m_window->Check2->setChecked(e.matchCaseTicked());
 }
 
 void SearchDialog::report(SearchEngine::Outcome outcome)

@@ -65,7 +65,7 @@ void SearchDialogsTest::findDialogAsAUserDrivesIt()
 
     // Match case: only the lower-case one is found.
     QTest::mouseClick(find->Check2, Qt::LeftButton);
-    QCOMPARE(w.main.findDlg().engine().iMatchCase, 1);
+    QCOMPARE(w.main.findDlg().engine().matchCase(), true);
     QTest::mouseClick(find->Command1, Qt::LeftButton);
     QCOMPARE(w.pane().selStart(), 4);
     QTest::mouseClick(find->Command1, Qt::LeftButton);
