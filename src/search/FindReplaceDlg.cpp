@@ -12,7 +12,7 @@
 
 SearchWindow *FindReplaceDlg::createWindow()
 {
-    auto *w = new SearchWindow(Owner);
+    auto *w = new SearchWindow(owner());
     w->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                       Qt::WindowCloseButtonHint);
     w->setWindowTitle(SearchTexts::findReplaceCaption());
@@ -39,9 +39,10 @@ SearchWindow *FindReplaceDlg::createWindow()
     connect(w->Text2, &QLineEdit::textEdited, this,
             [this](const QString &text) { m_engine.replaceBoxChanged(text); });
     connect(w->Command2, &QPushButton::clicked, this, [this] {
-        if (!OwnerTxtBox)
+        SourcePane *pane = ownerTxtBox();
+        if (!pane)
             return;
-        const SearchEngine::Outcome outcome = m_engine.replaceAction(*OwnerTxtBox);
+        const SearchEngine::Outcome outcome = m_engine.replaceAction(*pane);
         syncBoxes();
         report(outcome);
     });

@@ -40,9 +40,9 @@ void SearchDialog::show()
 
 void SearchDialog::NoShow()
 {
-    if (!OwnerTxtBox)
+    if (!m_ownerTxtBox)
         return;
-    const SearchEngine::Outcome outcome = engine().NoShow(*OwnerTxtBox);
+    const SearchEngine::Outcome outcome = engine().NoShow(*m_ownerTxtBox);
     if (outcome == SearchEngine::Outcome::ShowDialog) {
         show();
         return;
@@ -53,7 +53,7 @@ void SearchDialog::NoShow()
 
 void SearchDialog::FindNext()
 {
-    if (OwnerTxtBox && !OwnerTxtBox->text().isEmpty())
+    if (m_ownerTxtBox && !m_ownerTxtBox->text().isEmpty())
         NoShow();
 }
 
@@ -63,10 +63,16 @@ void SearchDialog::unload()
         m_window->close();
 }
 
+void SearchDialog::setOwner(QWidget *window, SourcePane *pane)
+{
+    m_owner = window;
+    m_ownerTxtBox = pane;
+}
+
 void SearchDialog::ownerClosed()
 {
-    Owner = nullptr;
-    OwnerTxtBox = nullptr;
+    m_owner = nullptr;
+    m_ownerTxtBox = nullptr;
 }
 
 void SearchDialog::wireCommonControls()
@@ -77,14 +83,14 @@ void SearchDialog::wireCommonControls()
     connect(w->Check1, &QCheckBox::clicked, this,
             [this](bool on) { engine().wholeWordClicked(on); });
     connect(w->Check2, &QCheckBox::clicked, this, [this](bool on) {
-        if (!OwnerTxtBox)
+        if (!m_ownerTxtBox)
             return;
-        engine().matchCaseClicked(on, *OwnerTxtBox);
+        engine().matchCaseClicked(on, *m_ownerTxtBox);
         syncBoxes();
     });
     connect(w->Command1, &QPushButton::clicked, this, [this] {
-        if (OwnerTxtBox)
-            report(engine().findAction(*OwnerTxtBox));
+        if (m_ownerTxtBox)
+            report(engine().findAction(*m_ownerTxtBox));
     });
 }
 
@@ -130,9 +136,9 @@ void SearchDialog::onActivated()
         m_skipActivation = false;
         return;
     }
-    if (!OwnerTxtBox)
+    if (!m_ownerTxtBox)
         return;
-    engine().InitFromOwner(*OwnerTxtBox);
+    engine().InitFromOwner(*m_ownerTxtBox);
     syncBoxes();
     m_window->Text1->setFocus(Qt::ActiveWindowFocusReason);
 }
