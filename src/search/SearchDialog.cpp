@@ -78,17 +78,17 @@ void SearchDialog::ownerClosed()
 void SearchDialog::wireCommonControls()
 {
     SearchWindow *w = m_window;
-    connect(w->Text1, &QLineEdit::textEdited, this,
+    connect(w->Text1(), &QLineEdit::textEdited, this,
             [this](const QString &text) { engine().searchBoxChanged(text); });
-    connect(w->Check1, &QCheckBox::clicked, this,
+    connect(w->Check1(), &QCheckBox::clicked, this,
             [this](bool on) { engine().wholeWordClicked(on); });
-    connect(w->Check2, &QCheckBox::clicked, this, [this](bool on) {
+    connect(w->Check2(), &QCheckBox::clicked, this, [this](bool on) {
         if (!m_ownerTxtBox)
             return;
         engine().matchCaseClicked(on, *m_ownerTxtBox);
         syncBoxes();
     });
-    connect(w->Command1, &QPushButton::clicked, this, [this] {
+    connect(w->Command1(), &QPushButton::clicked, this, [this] {
         if (m_ownerTxtBox)
             report(engine().findAction(*m_ownerTxtBox));
     });
@@ -99,11 +99,11 @@ void SearchDialog::syncBoxes()
     if (!m_window)
         return;
     const SearchEngine &e = engine();
-    const QSignalBlocker blockText(m_window->Text1);
-    if (m_window->Text1->text() != e.boxText())
-        m_window->Text1->setText(e.boxText());
-    m_window->Check1->setChecked(e.wholeWordTicked());
-    m_window->Check2->setChecked(e.matchCaseTicked());
+    const QSignalBlocker blockText(m_window->Text1());
+    if (m_window->Text1()->text() != e.boxText())
+        m_window->Text1()->setText(e.boxText());
+    m_window->Check1()->setChecked(e.wholeWordTicked());
+    m_window->Check2()->setChecked(e.matchCaseTicked());
 }
 
 void SearchDialog::report(SearchEngine::Outcome outcome)
@@ -140,5 +140,5 @@ void SearchDialog::onActivated()
         return;
     engine().InitFromOwner(*m_ownerTxtBox);
     syncBoxes();
-    m_window->Text1->setFocus(Qt::ActiveWindowFocusReason);
+    m_window->Text1()->setFocus(Qt::ActiveWindowFocusReason);
 }

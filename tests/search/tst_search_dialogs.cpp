@@ -53,27 +53,27 @@ void SearchDialogsTest::findDialogAsAUserDrivesIt()
     SearchWindow *find = openAndWait(w.main.findDlg());
     QVERIFY(find);
     QCOMPARE(find->windowTitle(), QStringLiteral("Find"));
-    QVERIFY(find->Text1->hasFocus());
-    QTest::keyClicks(find->Text1, QStringLiteral("cat"));
-    QTest::keyClick(find->Text1, Qt::Key_Return); // no default button: nothing happens
+    QVERIFY(find->Text1()->hasFocus());
+    QTest::keyClicks(find->Text1(), QStringLiteral("cat"));
+    QTest::keyClick(find->Text1(), Qt::Key_Return); // no default button: nothing happens
     QCOMPARE(w.pane().selLength(), 0);
-    QTest::mouseClick(find->Command1, Qt::LeftButton);
+    QTest::mouseClick(find->Command1(), Qt::LeftButton);
     QCOMPARE(w.pane().selStart(), 4);
     QCOMPARE(w.pane().selLength(), 3);
-    QTest::mouseClick(find->Command1, Qt::LeftButton);
+    QTest::mouseClick(find->Command1(), Qt::LeftButton);
     QCOMPARE(w.pane().selStart(), 0);
 
     // Match case: only the lower-case one is found.
-    QTest::mouseClick(find->Check2, Qt::LeftButton);
+    QTest::mouseClick(find->Check2(), Qt::LeftButton);
     QCOMPARE(w.main.findDlg().engine().matchCase(), true);
-    QTest::mouseClick(find->Command1, Qt::LeftButton);
+    QTest::mouseClick(find->Command1(), Qt::LeftButton);
     QCOMPARE(w.pane().selStart(), 4);
-    QTest::mouseClick(find->Command1, Qt::LeftButton);
+    QTest::mouseClick(find->Command1(), Qt::LeftButton);
     QCOMPARE(w.pane().selStart(), 4);
 
-    find->Text1->selectAll();
-    QTest::keyClicks(find->Text1, QStringLiteral("dog"));
-    QTest::mouseClick(find->Command1, Qt::LeftButton);
+    find->Text1()->selectAll();
+    QTest::keyClicks(find->Text1(), QStringLiteral("dog"));
+    QTest::mouseClick(find->Command1(), Qt::LeftButton);
     QCOMPARE(w.messages.texts(), QStringList{"Not found!"});
     QCOMPARE(w.messages.shown.first().title, QStringLiteral("Larkspire"));
     QCOMPARE(w.pane().selStart(), 4);
@@ -89,13 +89,13 @@ void SearchDialogsTest::findDialogLayout()
     w.main.actions().find->trigger();
     SearchWindow *find = openAndWait(w.main.findDlg());
     QVERIFY(find);
-    QCOMPARE(find->Check1->text(), QStringLiteral("Match whole word only"));
-    QCOMPARE(find->Check2->text(), QStringLiteral("Match case"));
-    QCOMPARE(find->Command1->text(), QStringLiteral("Find"));
+    QCOMPARE(find->Check1()->text(), QStringLiteral("Match whole word only"));
+    QCOMPARE(find->Check2()->text(), QStringLiteral("Match case"));
+    QCOMPARE(find->Command1()->text(), QStringLiteral("Find"));
     QVERIFY(find->windowFlags() & Qt::WindowMinimizeButtonHint);
-    QCOMPARE(find->Text1->nextInFocusChain(), find->Command1);
-    QCOMPARE(find->Command1->nextInFocusChain(), find->Check2);
-    QCOMPARE(find->Check2->nextInFocusChain(), find->Check1);
+    QCOMPARE(find->Text1()->nextInFocusChain(), find->Command1());
+    QCOMPARE(find->Command1()->nextInFocusChain(), find->Check2());
+    QCOMPARE(find->Check2()->nextInFocusChain(), find->Check1());
 
     w.main.actions().replace->trigger();
     SearchWindow *replace = openAndWait(w.main.findReplaceDlg());
@@ -103,9 +103,9 @@ void SearchDialogsTest::findDialogLayout()
     QCOMPARE(replace->windowTitle(), QStringLiteral("Find & Replace"));
     QVERIFY(!(replace->windowFlags() & Qt::WindowMinimizeButtonHint));
     QCOMPARE(replace->parentWidget(), &w.main); // owned: kept out of the taskbar
-    QVERIFY(replace->Command1->isDefault());
-    QCOMPARE(replace->Check1->text(), QStringLiteral("Whole word only"));
-    QCOMPARE(replace->Command2->text(), QStringLiteral("Replace"));
+    QVERIFY(replace->Command1()->isDefault());
+    QCOMPARE(replace->Check1()->text(), QStringLiteral("Whole word only"));
+    QCOMPARE(replace->Command2()->text(), QStringLiteral("Replace"));
 }
 
 void SearchDialogsTest::stateOutlivesTheWindow()
@@ -114,8 +114,8 @@ void SearchDialogsTest::stateOutlivesTheWindow()
     w.main.actions().find->trigger();
     SearchWindow *find = openAndWait(w.main.findDlg());
     QVERIFY(find);
-    QTest::keyClicks(find->Text1, QStringLiteral("FOO"));
-    QTest::mouseClick(find->Check1, Qt::LeftButton);
+    QTest::keyClicks(find->Text1(), QStringLiteral("FOO"));
+    QTest::mouseClick(find->Check1(), Qt::LeftButton);
     find->close();
     QTRY_VERIFY(!w.main.findDlg().isOpen());
 
@@ -125,10 +125,10 @@ void SearchDialogsTest::stateOutlivesTheWindow()
     w.main.actions().find->trigger();
     find = openAndWait(w.main.findDlg());
     QVERIFY(find);
-    QCOMPARE(find->Text1->text(), QStringLiteral("foo")); // lower-cased by the activation
-    QVERIFY(find->Check1->isChecked());
-    QTRY_COMPARE(find->Text1->selectedText(), QStringLiteral("foo"));
-    QTest::mouseClick(find->Command1, Qt::LeftButton);
+    QCOMPARE(find->Text1()->text(), QStringLiteral("foo")); // lower-cased by the activation
+    QVERIFY(find->Check1()->isChecked());
+    QTRY_COMPARE(find->Text1()->selectedText(), QStringLiteral("foo"));
+    QTest::mouseClick(find->Command1(), Qt::LeftButton);
     QCOMPARE(w.pane().selStart(), 13); // whole word: foobar is passed over
 }
 
@@ -138,13 +138,13 @@ void SearchDialogsTest::replaceDialogEnterRunsFind()
     w.main.actions().replace->trigger();
     SearchWindow *replace = openAndWait(w.main.findReplaceDlg());
     QVERIFY(replace);
-    QTest::keyClicks(replace->Text1, QStringLiteral("cat"));
-    QTest::mouseClick(replace->Text2, Qt::LeftButton);
-    QTest::keyClicks(replace->Text2, QStringLiteral("dog"));
-    QTest::keyClick(replace->Text2, Qt::Key_Return);
+    QTest::keyClicks(replace->Text1(), QStringLiteral("cat"));
+    QTest::mouseClick(replace->Text2(), Qt::LeftButton);
+    QTest::keyClicks(replace->Text2(), QStringLiteral("dog"));
+    QTest::keyClick(replace->Text2(), Qt::Key_Return);
     QCOMPARE(w.pane().text(), QStringLiteral("cat hat cat")); // Find, not Replace
     QCOMPARE(w.pane().selStart(), 8);
-    QTest::mouseClick(replace->Command2, Qt::LeftButton);
+    QTest::mouseClick(replace->Command2(), Qt::LeftButton);
     QCOMPARE(w.pane().text(), QStringLiteral("cat hat dog"));
     QCOMPARE(w.pane().selStart(), 0); // the next match, after a wrap
     QCOMPARE(w.pane().selLength(), 3);
@@ -159,7 +159,7 @@ void SearchDialogsTest::findNextUsesTheReplaceDialogsOptions()
     w.main.actions().find->trigger();
     SearchWindow *find = openAndWait(w.main.findDlg());
     QVERIFY(find);
-    QTest::mouseClick(find->Check1, Qt::LeftButton);
+    QTest::mouseClick(find->Check1(), Qt::LeftButton);
     find->close();
 
     w.main.activateWindow();
@@ -192,13 +192,13 @@ void SearchDialogsTest::findDialogLeftOpenAfterTheMainWindowClosesDoesNothing()
     w.main.actions().find->trigger();
     SearchWindow *find = openAndWait(w.main.findDlg());
     QVERIFY(find);
-    QTest::keyClicks(find->Text1, QStringLiteral("cat"));
+    QTest::keyClicks(find->Text1(), QStringLiteral("cat"));
     w.messages.answers = {MessageBoxes::Answer::No}; // "Save your file?"
     QVERIFY(w.main.close());
     QTRY_VERIFY(!w.main.findReplaceDlg().isOpen()); // unloaded with the main window
     QVERIFY(w.main.findDlg().isOpen());
-    QTest::mouseClick(find->Command1, Qt::LeftButton);
-    QTest::mouseClick(find->Check2, Qt::LeftButton);
+    QTest::mouseClick(find->Command1(), Qt::LeftButton);
+    QTest::mouseClick(find->Check2(), Qt::LeftButton);
     QCOMPARE(w.pane().selLength(), 0);
     QCOMPARE(w.messages.shown.size(), 1); // only the question on closing
     w.main.findDlg().NoShow();
