@@ -410,10 +410,8 @@ void frmMain::createMenus()
 
 void frmMain::Form_Load()
 {
-    m_findReplaceDlg.Owner = this;
-    m_findReplaceDlg.OwnerTxtBox = m_txtWrite;
-    m_findDlg.Owner = this;
-    m_findDlg.OwnerTxtBox = m_txtWrite;
+    m_findReplaceDlg.setOwner(this, m_txtWrite);
+    m_findDlg.setOwner(this, m_txtWrite);
     centreOnScreen();
     m_preview->auto_update_off_Click();
     m_preview->RefreshPreview();

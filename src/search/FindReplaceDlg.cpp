@@ -12,36 +12,38 @@
 
 SearchWindow *FindReplaceDlg::createWindow()
 {
-    auto *w = new SearchWindow(Owner);
+    auto *w = new SearchWindow(owner());
     w->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                       Qt::WindowCloseButtonHint);
     w->setWindowTitle(SearchTexts::findReplaceCaption());
     w->setClientSize(4110, 1620);
-    w->Command1 = new QPushButton(SearchTexts::find(), w);
-    w->Command2 = new QPushButton(SearchTexts::replace(), w);
-    w->Text1 = w->addTextBox();
-    w->Text2 = w->addTextBox();
-    w->Check1 = new QCheckBox(SearchTexts::wholeWordOnly(), w);
-    w->Check2 = new QCheckBox(SearchTexts::matchCase(), w);
-    w->Command1->setDefault(true); // Enter in either box runs Find
-    w->Command2->setAutoDefault(false);
-    w->place(w->Command1, 3000, 120, 855, 375);
-    w->place(w->Command2, 3000, 600, 855, 375);
-    w->place(w->Text1, 120, 120, 2775, 375);
-    w->place(w->Text2, 120, 600, 2775, 375);
-    w->place(w->Check1, 120, 1080, 1695, 255);
-    w->place(w->Check2, 1920, 1080, 1575, 255);
-    const QList<QWidget *> order = {w->Command1, w->Command2, w->Text1,
-                                    w->Text2,    w->Check1,   w->Check2};
+    SearchWindow::Controls c;
+    c.Command1 = new QPushButton(SearchTexts::find(), w);
+    c.Command2 = new QPushButton(SearchTexts::replace(), w);
+    c.Text1 = w->addTextBox();
+    c.Text2 = w->addTextBox();
+    c.Check1 = new QCheckBox(SearchTexts::wholeWordOnly(), w);
+    c.Check2 = new QCheckBox(SearchTexts::matchCase(), w);
+    c.Command1->setDefault(true); // Enter in either box runs Find
+    c.Command2->setAutoDefault(false);
+    w->place(c.Command1, 3000, 120, 855, 375);
+    w->place(c.Command2, 3000, 600, 855, 375);
+    w->place(c.Text1, 120, 120, 2775, 375);
+    w->place(c.Text2, 120, 600, 2775, 375);
+    w->place(c.Check1, 120, 1080, 1695, 255);
+    w->place(c.Check2, 1920, 1080, 1575, 255);
+    const QList<QWidget *> order = {c.Command1, c.Command2, c.Text1, c.Text2, c.Check1, c.Check2};
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+    w->setControls(c);
 
-    connect(w->Text2, &QLineEdit::textEdited, this,
-            [this](const QString &text) { m_engine.text2Changed(text); });
-    connect(w->Command2, &QPushButton::clicked, this, [this] {
-        if (!OwnerTxtBox)
+    connect(w->Text2(), &QLineEdit::textEdited, this,
+            [this](const QString &text) { m_engine.replaceBoxChanged(text); });
+    connect(w->Command2(), &QPushButton::clicked, this, [this] {
+        SourcePane *pane = ownerTxtBox();
+        if (!pane)
             return;
-        const SearchEngine::Outcome outcome = m_engine.replaceAction(*OwnerTxtBox);
+        const SearchEngine::Outcome outcome = m_engine.replaceAction(*pane);
         syncBoxes();
         report(outcome);
     });
@@ -53,9 +55,9 @@ void FindReplaceDlg::syncBoxes()
     SearchDialog::syncBoxes();
     if (!m_window)
         return;
-    const QSignalBlocker block(m_window->Text2);
-    if (m_window->Text2->text() != m_engine.text2)
-        m_window->Text2->setText(m_engine.text2);
+    const QSignalBlocker block(m_window->Text2());
+    if (m_window->Text2()->text() != m_engine.replaceBoxText())
+        m_window->Text2()->setText(m_engine.replaceBoxText());
 }
 
 void FindReplaceDlg::placeOnShow()

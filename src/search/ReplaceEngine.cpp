@@ -5,24 +5,24 @@
 void ReplaceEngine::resetBoxes()
 {
     SearchEngine::resetBoxes();
-    text2.clear();
+    m_replaceBoxText.clear();
 }
 
-void ReplaceEngine::text2Changed(const QString &text)
+void ReplaceEngine::replaceBoxChanged(const QString &text)
 {
-    text2 = text;
-    sReplaceText = text;
+    m_replaceBoxText = text;
+    m_replaceText = text;
 }
 
 void ReplaceEngine::afterSearchBoxFilled()
 {
-    text2Changed(sReplaceText);
+    replaceBoxChanged(m_replaceText);
 }
 
 SearchEngine::Outcome ReplaceEngine::replaceAction(SourcePane &pane)
 {
     pane.markNextEdit(EditKind::ReplaceText);
-    pane.setSelText(text2);
-    check2Clicked(check2, pane);
+    pane.setSelText(m_replaceBoxText);
+    matchCaseClicked(matchCaseTicked(), pane);
     return findAction(pane);
 }

@@ -40,9 +40,9 @@ void SearchDialog::show()
 
 void SearchDialog::NoShow()
 {
-    if (!OwnerTxtBox)
+    if (!m_ownerTxtBox)
         return;
-    const SearchEngine::Outcome outcome = engine().NoShow(*OwnerTxtBox);
+    const SearchEngine::Outcome outcome = engine().NoShow(*m_ownerTxtBox);
     if (outcome == SearchEngine::Outcome::ShowDialog) {
         show();
         return;
@@ -53,7 +53,7 @@ void SearchDialog::NoShow()
 
 void SearchDialog::FindNext()
 {
-    if (OwnerTxtBox && !OwnerTxtBox->text().isEmpty())
+    if (m_ownerTxtBox && !m_ownerTxtBox->text().isEmpty())
         NoShow();
 }
 
@@ -63,28 +63,34 @@ void SearchDialog::unload()
         m_window->close();
 }
 
+void SearchDialog::setOwner(QWidget *window, SourcePane *pane)
+{
+    m_owner = window;
+    m_ownerTxtBox = pane;
+}
+
 void SearchDialog::ownerClosed()
 {
-    Owner = nullptr;
-    OwnerTxtBox = nullptr;
+    m_owner = nullptr;
+    m_ownerTxtBox = nullptr;
 }
 
 void SearchDialog::wireCommonControls()
 {
     SearchWindow *w = m_window;
-    connect(w->Text1, &QLineEdit::textEdited, this,
-            [this](const QString &text) { engine().text1Changed(text); });
-    connect(w->Check1, &QCheckBox::clicked, this,
-            [this](bool on) { engine().check1Clicked(on ? 1 : 0); });
-    connect(w->Check2, &QCheckBox::clicked, this, [this](bool on) {
-        if (!OwnerTxtBox)
+    connect(w->Text1(), &QLineEdit::textEdited, this,
+            [this](const QString &text) { engine().searchBoxChanged(text); });
+    connect(w->Check1(), &QCheckBox::clicked, this,
+            [this](bool on) { engine().wholeWordClicked(on); });
+    connect(w->Check2(), &QCheckBox::clicked, this, [this](bool on) {
+        if (!m_ownerTxtBox)
             return;
-        engine().check2Clicked(on ? 1 : 0, *OwnerTxtBox);
+        engine().matchCaseClicked(on, *m_ownerTxtBox);
         syncBoxes();
     });
-    connect(w->Command1, &QPushButton::clicked, this, [this] {
-        if (OwnerTxtBox)
-            report(engine().findAction(*OwnerTxtBox));
+    connect(w->Command1(), &QPushButton::clicked, this, [this] {
+        if (m_ownerTxtBox)
+            report(engine().findAction(*m_ownerTxtBox));
     });
 }
 
@@ -93,11 +99,11 @@ void SearchDialog::syncBoxes()
     if (!m_window)
         return;
     const SearchEngine &e = engine();
-    const QSignalBlocker blockText(m_window->Text1);
-    if (m_window->Text1->text() != e.text1)
-        m_window->Text1->setText(e.text1);
-    m_window->Check1->setChecked(e.check1 == 1);
-    m_window->Check2->setChecked(e.check2 == 1);
+    const QSignalBlocker blockText(m_window->Text1());
+    if (m_window->Text1()->text() != e.boxText())
+        m_window->Text1()->setText(e.boxText());
+    m_window->Check1()->setChecked(e.wholeWordTicked());
+    m_window->Check2()->setChecked(e.matchCaseTicked());
 }
 
 void SearchDialog::report(SearchEngine::Outcome outcome)
@@ -130,9 +136,9 @@ void SearchDialog::onActivated()
         m_skipActivation = false;
         return;
     }
-    if (!OwnerTxtBox)
+    if (!m_ownerTxtBox)
         return;
-    engine().InitFromOwner(*OwnerTxtBox);
+    engine().InitFromOwner(*m_ownerTxtBox);
     syncBoxes();
-    m_window->Text1->setFocus(Qt::ActiveWindowFocusReason);
+    m_window->Text1()->setFocus(Qt::ActiveWindowFocusReason);
 }

@@ -20,11 +20,8 @@ public:
     explicit SearchDialog(MessageBoxes &messages);
     ~SearchDialog() override;
 
-    // Set once by the main window at start-up; emptied when the main window closes, after
-    // which the dialog's commands do nothing.
-    QPointer<QWidget> Owner;
-    QPointer<SourcePane> OwnerTxtBox;
-
+    // Called once by the main window at start-up with itself and its source pane.
+    void setOwner(QWidget *window, SourcePane *pane);
     // Shows the window modeless, or brings the open one forward.
     void show();
     void NoShow();
@@ -34,6 +31,7 @@ public:
     SearchWindow *window() const { return m_window; }
     // Closes the window; the state stays.
     void unload();
+    // The main window has closed: from now on the dialog's commands do nothing.
     void ownerClosed();
 
     virtual SearchEngine &engine() = 0;
@@ -45,12 +43,18 @@ protected:
     virtual void placeOnShow() {}
     void wireCommonControls();
     void report(SearchEngine::Outcome outcome);
+    QWidget *owner() const { return m_owner; }
+    // Empty once the main window has closed.
+    SourcePane *ownerTxtBox() const { return m_ownerTxtBox; }
 
     MessageBoxes &m_messages;
     QPointer<SearchWindow> m_window;
 
 private:
     void onActivated();
+
+    QPointer<QWidget> m_owner;
+    QPointer<SourcePane> m_ownerTxtBox;
     void onFocusWindowChanged(QWindow *focus);
     // Set while this dialog's own message box is up.
     bool m_boxShowing = false;

@@ -5,78 +5,74 @@
 
 void SearchEngine::resetBoxes()
 {
-    text1.clear();
-    check1 = 0;
-    check2 = 0;
+    m_boxText.clear();
+    m_wholeWordTicked = false;
+    m_matchCaseTicked = false;
 }
 
-void SearchEngine::text1Changed(const QString &text)
+void SearchEngine::searchBoxChanged(const QString &text)
 {
-    text1 = text;
-    sFindText = iMatchCase == 1 ? text1 : TextSearch::lowerEach(text1);
+    m_boxText = text;
+    m_searchText = m_matchCase ? m_boxText : TextSearch::lowerEach(m_boxText);
 }
 
-void SearchEngine::check1Clicked(int value)
+void SearchEngine::wholeWordClicked(bool on)
 {
-    check1 = value;
-    iWholeWord = qint16(value);
+    m_wholeWordTicked = on;
+    m_wholeWord = on;
 }
 
-void SearchEngine::check2Clicked(int value, const SourcePane &pane)
+void SearchEngine::matchCaseClicked(bool on, const SourcePane &pane)
 {
-    check2 = value;
+    m_matchCaseTicked = on;
     matchCaseAction(pane);
 }
 
 void SearchEngine::matchCaseAction(const SourcePane &pane)
 {
-    iMatchCase = qint16(check2);
-    if (iMatchCase == 1)
-        sDocText = pane.text();
+    m_matchCase = m_matchCaseTicked;
+    if (m_matchCase)
+        m_docText = pane.text();
     else
         TextSearch::lowerEachInto(pane.text(),
-                                  sDocText); // reuses the copy's memory from the last time
-    text1Changed(text1);
+                                  m_docText); // reuses the copy's memory from the last time
+    searchBoxChanged(m_boxText);
 }
 
-qsizetype SearchEngine::FindFrom(qsizetype start)
+std::optional<qsizetype> SearchEngine::FindFrom(qsizetype start) const
 {
-    tSearch.lFindLen = sFindText.size();
-    tSearch.lDocLen = sDocText.size();
-    // sDocText and sFindText are already lowered when case does not matter.
-    const std::optional<qsizetype> found =
-        TextSearch::findExact(sDocText, sFindText, start - 1, iWholeWord == 1);
-    return found ? *found + 1 : 0;
+    // m_docText and m_searchText are already lowered when case does not matter.
+    return TextSearch::findExact(m_docText, m_searchText, start, m_wholeWord);
 }
 
 SearchEngine::Outcome SearchEngine::findAction(SourcePane &pane)
 {
-    tSearch.lFoundPos = FindFrom(lLastPos + 1);
-    if (tSearch.lFoundPos == 0)
-        tSearch.lFoundPos = FindFrom(1);
-    if (tSearch.lFoundPos == 0)
+    std::optional<qsizetype> found = FindFrom(m_lastPos + 1);
+    if (!found)
+        found = FindFrom(0);
+    if (!found)
         return Outcome::NotFound;
-    lLastPos = tSearch.lFoundPos;
-    pane.setSelStart(tSearch.lFoundPos - 1);
-    pane.setSelLength(sFindText.size());
+    m_lastPos = *found;
+    pane.setSelStart(*found);
+    pane.setSelLength(m_searchText.size());
     return Outcome::Found;
 }
 
 void SearchEngine::InitFromOwner(const SourcePane &pane)
 {
     if (pane.selLength() != 0)
-        sFindText = pane.selText();
-    lLastPos = pane.selStart() + 1;
-    text1Changed(sFindText);
+        m_searchText = pane.selText();
+    m_lastPos = pane.selStart();
+    searchBoxChanged(m_searchText);
     afterSearchBoxFilled();
-    check1 = iWholeWord;
-    check2 = iMatchCase;
+    m_wholeWordTicked = m_wholeWord;
+    m_matchCaseTicked = m_matchCase;
     matchCaseAction(pane);
 }
 
 SearchEngine::Outcome SearchEngine::NoShow(SourcePane &pane)
 {
-    if (pane.selLength() == 0 && sFindText.isEmpty())
+    if (pane.selLength() == 0 && m_searchText.isEmpty())
         return Outcome::ShowDialog;
     InitFromOwner(pane);
     return findAction(pane);

@@ -2,21 +2,17 @@
 
 #include <QString>
 
+#include <optional>
+
 class SourcePane;
 
-// The state of a search dialog apart from its window: the values of its boxes (text1,
-// check1, check2) and what a search keeps between Finds, so both outlive the window and the
-// actions work whether it is open or not. Positions here are 1-based as the dialog counts
-// them (position p is selection start p - 1); the search itself is TextSearch, 0-based.
+// The state of a search dialog apart from its window: what its boxes show and the search
+// they set up, kept between Finds, so both outlive the window and the actions work whether
+// it is open or not. Positions are 0-based QString indices, as TextSearch and the pane
+// count them.
 class SearchEngine
 {
 public:
-    struct SearchInfo
-    {
-        qsizetype lFindLen = 0;
-        qsizetype lDocLen = 0;
-        qsizetype lFoundPos = 0;
-    };
     enum class Outcome
     {
         Found,
@@ -26,26 +22,28 @@ public:
 
     virtual ~SearchEngine() = default;
 
-    qint16 iWholeWord = 0;
-    qint16 iMatchCase = 0;
-    QString sFindText;
-    qsizetype lLastPos = 0;
-    QString sDocText;
-    SearchInfo tSearch;
+    // What the boxes show: the search box as typed, "whole word" and "Match case".
+    const QString &boxText() const { return m_boxText; }
+    bool wholeWordTicked() const { return m_wholeWordTicked; }
+    bool matchCaseTicked() const { return m_matchCaseTicked; }
 
-    // The dialog's boxes: the search box Text1, "whole word" Check1, "Match case" Check2.
-    QString text1;
-    int check1 = 0;
-    int check2 = 0;
+    // The search as the boxes last set it. The search text and the document copy are
+    // lower-cased unless case matters.
+    const QString &searchText() const { return m_searchText; }
+    bool wholeWord() const { return m_wholeWord; }
+    bool matchCase() const { return m_matchCase; }
+    const QString &docText() const { return m_docText; }
+    // Where the last match or the last activation's selection started; -1 before either.
+    qsizetype lastPos() const { return m_lastPos; }
 
     // A window made afresh has an empty search box and unticked boxes.
     virtual void resetBoxes();
-    // Text1 changed: the search-box action.
-    void text1Changed(const QString &text);
-    // Check1 clicked.
-    void check1Clicked(int value);
-    // Check2 clicked: the Match-case action.
-    void check2Clicked(int value, const SourcePane &pane);
+    // The search box changed.
+    void searchBoxChanged(const QString &text);
+    // "Whole word" was clicked.
+    void wholeWordClicked(bool on);
+    // "Match case" was clicked: the document is read again, as it is or lower-cased.
+    void matchCaseClicked(bool on, const SourcePane &pane);
     // The Find action: selects the next match in the pane, wrapping to the top.
     Outcome findAction(SourcePane &pane);
     // Run at every activation of the dialog.
@@ -53,13 +51,24 @@ public:
     // Finds the next match without the window; ShowDialog when there is nothing to search.
     Outcome NoShow(SourcePane &pane);
 
-    // The first acceptable occurrence in sDocText at or after start, 0 for none.
-    qsizetype FindFrom(qsizetype start);
+    // The first acceptable occurrence in the document copy at or after start, if any; a
+    // start at or past the end searches from the top.
+    std::optional<qsizetype> FindFrom(qsizetype start) const;
 
 protected:
-    // Lets a dialog with more boxes fill them right after the search box (step 3).
+    // Lets a dialog with more boxes fill them right after the search box.
     virtual void afterSearchBoxFilled() {}
 
 private:
     void matchCaseAction(const SourcePane &pane);
+
+    QString m_boxText;
+    bool m_wholeWordTicked = false;
+    bool m_matchCaseTicked = false;
+
+    QString m_searchText;
+    bool m_wholeWord = false;
+    bool m_matchCase = false;
+    QString m_docText;
+    qsizetype m_lastPos = -1;
 };

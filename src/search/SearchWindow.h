@@ -14,12 +14,23 @@ class SearchWindow : public QDialog
 public:
     explicit SearchWindow(QWidget *parent = nullptr);
 
-    QLineEdit *Text1 = nullptr;
-    QLineEdit *Text2 = nullptr; // the replacement box, where there is one
-    QPushButton *Command1 = nullptr;
-    QPushButton *Command2 = nullptr;
-    QCheckBox *Check1 = nullptr;
-    QCheckBox *Check2 = nullptr;
+    // The controls by their design names, made by the dialog that lays them out.
+    struct Controls
+    {
+        QLineEdit *Text1 = nullptr;
+        QLineEdit *Text2 = nullptr; // the replacement box, where there is one
+        QPushButton *Command1 = nullptr;
+        QPushButton *Command2 = nullptr;
+        QCheckBox *Check1 = nullptr;
+        QCheckBox *Check2 = nullptr;
+    };
+    void setControls(const Controls &controls) { m_controls = controls; }
+    QLineEdit *Text1() const { return m_controls.Text1; }
+    QLineEdit *Text2() const { return m_controls.Text2; }
+    QPushButton *Command1() const { return m_controls.Command1; }
+    QPushButton *Command2() const { return m_controls.Command2; }
+    QCheckBox *Check1() const { return m_controls.Check1; }
+    QCheckBox *Check2() const { return m_controls.Check2; }
 
     // Places a control at a position and size in twips.
     void place(QWidget *control, int left, int top, int width, int height);
@@ -44,6 +55,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    Controls m_controls;
     qreal m_dpi = 96;
     bool m_systemPlaced = false;
 };

@@ -1,7 +1,6 @@
 // Benchmarks of the search engine against plain searches and copies of the same data.
 #include "BenchUtil.h"
 #include "search/SearchEngine.h"
-#include "search/TextSearch.h"
 #include "text/BufferPane.h"
 
 #include <QCoreApplication>
@@ -14,27 +13,32 @@ int main(int argc, char *argv[])
     const QString doc = bench::htmlPage(10 * 1024 * 1024) + QStringLiteral("needle-at-the-end");
 
     {
+        BufferPane pane;
+        pane.setText(doc);
         SearchEngine engine;
-        engine.sDocText = TextSearch::lowerEach(doc);
-        engine.sFindText = QStringLiteral("needle-at-the-end");
-        qsizetype found = 0;
-        const double ours = bench::medianMs(9, [&] { found = engine.FindFrom(1); });
-        const std::u16string_view hay(reinterpret_cast<const char16_t *>(engine.sDocText.utf16()),
-                                      size_t(engine.sDocText.size()));
+        engine.InitFromOwner(pane); // the lowered copy of the document
+        engine.searchBoxChanged(QStringLiteral("needle-at-the-end"));
+        std::optional<qsizetype> found;
+        const double ours = bench::medianMs(9, [&] { found = engine.FindFrom(0); });
+        const QString &lowered = engine.docText();
+        const std::u16string_view hay(reinterpret_cast<const char16_t *>(lowered.utf16()),
+                                      size_t(lowered.size()));
         const std::u16string_view needle(u"needle-at-the-end");
         size_t plain = 0;
         const double floor = bench::medianMs(9, [&] { plain = hay.find(needle); });
-        if (found != qsizetype(plain) + 1)
+        if (found != qsizetype(plain))
             std::printf("findfrom_10MB: results differ\n");
         bench::report("findfrom_10MB", ours, floor);
     }
     {
         auto rejectAll = [](qsizetype size) {
+            BufferPane pane;
+            pane.setText(QString(size, u'a'));
             SearchEngine engine;
-            engine.sDocText = QString(size, u'a');
-            engine.sFindText = QStringLiteral("a");
-            engine.iWholeWord = 1;
-            return bench::medianMs(5, [&] { (void)engine.FindFrom(1); });
+            engine.InitFromOwner(pane);
+            engine.searchBoxChanged(QStringLiteral("a"));
+            engine.wholeWordClicked(true);
+            return bench::medianMs(5, [&] { (void)engine.FindFrom(0); });
         };
         bench::report("wholeword_reject_growth", rejectAll(2 * 1024 * 1024),
                       rejectAll(1024 * 1024));

@@ -54,27 +54,27 @@ void SearchDialogsTest::findDialogAsAUserDrivesIt()
     SearchWindow *find = openAndWait(parts(w.main).findDlg());
     QVERIFY(find);
     QCOMPARE(find->windowTitle(), QStringLiteral("Find"));
-    QVERIFY(find->Text1->hasFocus());
-    QTest::keyClicks(find->Text1, QStringLiteral("cat"));
-    QTest::keyClick(find->Text1, Qt::Key_Return); // no default button: nothing happens
+    QVERIFY(find->Text1()->hasFocus());
+    QTest::keyClicks(find->Text1(), QStringLiteral("cat"));
+    QTest::keyClick(find->Text1(), Qt::Key_Return); // no default button: nothing happens
     QCOMPARE(w.pane().selLength(), 0);
-    QTest::mouseClick(find->Command1, Qt::LeftButton);
+    QTest::mouseClick(find->Command1(), Qt::LeftButton);
     QCOMPARE(w.pane().selStart(), 4);
     QCOMPARE(w.pane().selLength(), 3);
-    QTest::mouseClick(find->Command1, Qt::LeftButton);
+    QTest::mouseClick(find->Command1(), Qt::LeftButton);
     QCOMPARE(w.pane().selStart(), 0);
 
     // Match case: only the lower-case one is found.
-    QTest::mouseClick(find->Check2, Qt::LeftButton);
-    QCOMPARE(parts(w.main).findDlg().engine().iMatchCase, 1);
-    QTest::mouseClick(find->Command1, Qt::LeftButton);
+    QTest::mouseClick(find->Check2(), Qt::LeftButton);
+    QCOMPARE(parts(w.main).findDlg().engine().matchCase(), true);
+    QTest::mouseClick(find->Command1(), Qt::LeftButton);
     QCOMPARE(w.pane().selStart(), 4);
-    QTest::mouseClick(find->Command1, Qt::LeftButton);
+    QTest::mouseClick(find->Command1(), Qt::LeftButton);
     QCOMPARE(w.pane().selStart(), 4);
 
-    find->Text1->selectAll();
-    QTest::keyClicks(find->Text1, QStringLiteral("dog"));
-    QTest::mouseClick(find->Command1, Qt::LeftButton);
+    find->Text1()->selectAll();
+    QTest::keyClicks(find->Text1(), QStringLiteral("dog"));
+    QTest::mouseClick(find->Command1(), Qt::LeftButton);
     QCOMPARE(w.messages.texts(), QStringList{"Not found!"});
     QCOMPARE(w.messages.shown.first().title, QStringLiteral("Larkspire"));
     QCOMPARE(w.pane().selStart(), 4);
@@ -90,13 +90,13 @@ void SearchDialogsTest::findDialogLayout()
     parts(w.main).actions().find->trigger();
     SearchWindow *find = openAndWait(parts(w.main).findDlg());
     QVERIFY(find);
-    QCOMPARE(find->Check1->text(), QStringLiteral("Match whole word only"));
-    QCOMPARE(find->Check2->text(), QStringLiteral("Match case"));
-    QCOMPARE(find->Command1->text(), QStringLiteral("Find"));
+    QCOMPARE(find->Check1()->text(), QStringLiteral("Match whole word only"));
+    QCOMPARE(find->Check2()->text(), QStringLiteral("Match case"));
+    QCOMPARE(find->Command1()->text(), QStringLiteral("Find"));
     QVERIFY(find->windowFlags() & Qt::WindowMinimizeButtonHint);
-    QCOMPARE(find->Text1->nextInFocusChain(), find->Command1);
-    QCOMPARE(find->Command1->nextInFocusChain(), find->Check2);
-    QCOMPARE(find->Check2->nextInFocusChain(), find->Check1);
+    QCOMPARE(find->Text1()->nextInFocusChain(), find->Command1());
+    QCOMPARE(find->Command1()->nextInFocusChain(), find->Check2());
+    QCOMPARE(find->Check2()->nextInFocusChain(), find->Check1());
 
     parts(w.main).actions().replace->trigger();
     SearchWindow *replace = openAndWait(parts(w.main).findReplaceDlg());
@@ -104,9 +104,9 @@ void SearchDialogsTest::findDialogLayout()
     QCOMPARE(replace->windowTitle(), QStringLiteral("Find & Replace"));
     QVERIFY(!(replace->windowFlags() & Qt::WindowMinimizeButtonHint));
     QCOMPARE(replace->parentWidget(), &w.main); // owned: kept out of the taskbar
-    QVERIFY(replace->Command1->isDefault());
-    QCOMPARE(replace->Check1->text(), QStringLiteral("Whole word only"));
-    QCOMPARE(replace->Command2->text(), QStringLiteral("Replace"));
+    QVERIFY(replace->Command1()->isDefault());
+    QCOMPARE(replace->Check1()->text(), QStringLiteral("Whole word only"));
+    QCOMPARE(replace->Command2()->text(), QStringLiteral("Replace"));
 }
 
 void SearchDialogsTest::stateOutlivesTheWindow()
@@ -115,8 +115,8 @@ void SearchDialogsTest::stateOutlivesTheWindow()
     parts(w.main).actions().find->trigger();
     SearchWindow *find = openAndWait(parts(w.main).findDlg());
     QVERIFY(find);
-    QTest::keyClicks(find->Text1, QStringLiteral("FOO"));
-    QTest::mouseClick(find->Check1, Qt::LeftButton);
+    QTest::keyClicks(find->Text1(), QStringLiteral("FOO"));
+    QTest::mouseClick(find->Check1(), Qt::LeftButton);
     find->close();
     QTRY_VERIFY(!parts(w.main).findDlg().isOpen());
 
@@ -126,10 +126,10 @@ void SearchDialogsTest::stateOutlivesTheWindow()
     parts(w.main).actions().find->trigger();
     find = openAndWait(parts(w.main).findDlg());
     QVERIFY(find);
-    QCOMPARE(find->Text1->text(), QStringLiteral("foo")); // lower-cased by the activation
-    QVERIFY(find->Check1->isChecked());
-    QTRY_COMPARE(find->Text1->selectedText(), QStringLiteral("foo"));
-    QTest::mouseClick(find->Command1, Qt::LeftButton);
+    QCOMPARE(find->Text1()->text(), QStringLiteral("foo")); // lower-cased by the activation
+    QVERIFY(find->Check1()->isChecked());
+    QTRY_COMPARE(find->Text1()->selectedText(), QStringLiteral("foo"));
+    QTest::mouseClick(find->Command1(), Qt::LeftButton);
     QCOMPARE(w.pane().selStart(), 13); // whole word: foobar is passed over
 }
 
@@ -139,13 +139,13 @@ void SearchDialogsTest::replaceDialogEnterRunsFind()
     parts(w.main).actions().replace->trigger();
     SearchWindow *replace = openAndWait(parts(w.main).findReplaceDlg());
     QVERIFY(replace);
-    QTest::keyClicks(replace->Text1, QStringLiteral("cat"));
-    QTest::mouseClick(replace->Text2, Qt::LeftButton);
-    QTest::keyClicks(replace->Text2, QStringLiteral("dog"));
-    QTest::keyClick(replace->Text2, Qt::Key_Return);
+    QTest::keyClicks(replace->Text1(), QStringLiteral("cat"));
+    QTest::mouseClick(replace->Text2(), Qt::LeftButton);
+    QTest::keyClicks(replace->Text2(), QStringLiteral("dog"));
+    QTest::keyClick(replace->Text2(), Qt::Key_Return);
     QCOMPARE(w.pane().text(), QStringLiteral("cat hat cat")); // Find, not Replace
     QCOMPARE(w.pane().selStart(), 8);
-    QTest::mouseClick(replace->Command2, Qt::LeftButton);
+    QTest::mouseClick(replace->Command2(), Qt::LeftButton);
     QCOMPARE(w.pane().text(), QStringLiteral("cat hat dog"));
     QCOMPARE(w.pane().selStart(), 0); // the next match, after a wrap
     QCOMPARE(w.pane().selLength(), 3);
@@ -160,7 +160,7 @@ void SearchDialogsTest::findNextUsesTheReplaceDialogsOptions()
     parts(w.main).actions().find->trigger();
     SearchWindow *find = openAndWait(parts(w.main).findDlg());
     QVERIFY(find);
-    QTest::mouseClick(find->Check1, Qt::LeftButton);
+    QTest::mouseClick(find->Check1(), Qt::LeftButton);
     find->close();
 
     w.main.activateWindow();
@@ -193,13 +193,13 @@ void SearchDialogsTest::findDialogLeftOpenAfterTheMainWindowClosesDoesNothing()
     parts(w.main).actions().find->trigger();
     SearchWindow *find = openAndWait(parts(w.main).findDlg());
     QVERIFY(find);
-    QTest::keyClicks(find->Text1, QStringLiteral("cat"));
+    QTest::keyClicks(find->Text1(), QStringLiteral("cat"));
     w.messages.answers = {MessageBoxes::Answer::No}; // "Save your file?"
     QVERIFY(w.main.close());
     QTRY_VERIFY(!parts(w.main).findReplaceDlg().isOpen()); // unloaded with the main window
     QVERIFY(parts(w.main).findDlg().isOpen());
-    QTest::mouseClick(find->Command1, Qt::LeftButton);
-    QTest::mouseClick(find->Check2, Qt::LeftButton);
+    QTest::mouseClick(find->Command1(), Qt::LeftButton);
+    QTest::mouseClick(find->Check2(), Qt::LeftButton);
     QCOMPARE(w.pane().selLength(), 0);
     QCOMPARE(w.messages.shown.size(), 1); // only the question on closing
     parts(w.main).findDlg().NoShow();

@@ -8,22 +8,22 @@
 namespace {
 
 // Opens the dialog over the pane (an activation), types the search text, sets the
-// options, then presses Find `finds` times. Returns the 1-based positions selected, "0"
-// for "Not found!".
+// options, then presses Find `finds` times. Returns the positions selected, "-1" for
+// "Not found!".
 QString findSequence(SearchEngine &engine, BufferPane &pane, const QString &searchText,
                      bool wholeWord, bool matchCase, int finds)
 {
     engine.InitFromOwner(pane);
-    engine.text1Changed(searchText);
-    engine.check1Clicked(wholeWord ? 1 : 0);
+    engine.searchBoxChanged(searchText);
+    engine.wholeWordClicked(wholeWord);
     if (matchCase)
-        engine.check2Clicked(1, pane);
+        engine.matchCaseClicked(true, pane);
     QStringList out;
     for (int i = 0; i < finds; ++i) {
         if (engine.findAction(pane) == SearchEngine::Outcome::Found)
-            out << QString::number(pane.selStart() + 1);
+            out << QString::number(pane.selStart());
         else
-            out << QStringLiteral("0");
+            out << QStringLiteral("-1");
     }
     return out.join(u',');
 }
@@ -122,46 +122,46 @@ void SearchEngineTest::find_data()
     QTest::addColumn<bool>("matchCase");
     QTest::addColumn<QString>("positions");
 
-    QTest::newRow("[Cat] [cat]: from 2, then wraps")
-        << "Cat cat" << 0 << "cat" << false << false << "5,1,5";
-    QTest::newRow("Cat [cat], match case: 5 again after a wrap")
-        << "Cat cat" << 0 << "cat" << false << true << "5,5,5";
-    QTest::newRow("a[a]a a, overlapping") << "aaaa" << 0 << "aa" << false << false << "2,3,1,2,3";
+    QTest::newRow("[Cat] [cat]: from 1, then wraps")
+        << "Cat cat" << 0 << "cat" << false << false << "4,0,4";
+    QTest::newRow("Cat [cat], match case: 4 again after a wrap")
+        << "Cat cat" << 0 << "cat" << false << true << "4,4,4";
+    QTest::newRow("a[a]a a, overlapping") << "aaaa" << 0 << "aa" << false << false << "1,2,0,1,2";
     QTest::newRow("foo_bar [foo]: underscore is a word char")
-        << "foo_bar foo" << 0 << "foo" << true << false << "9,9";
-    QTest::newRow("x.[foo],") << "x.foo," << 0 << "foo" << true << false << "3,3";
-    QTest::newRow("foo9: not a whole word") << "foo9" << 0 << "foo" << true << false << "0";
+        << "foo_bar foo" << 0 << "foo" << true << false << "8,8";
+    QTest::newRow("x.[foo],") << "x.foo," << 0 << "foo" << true << false << "2,2";
+    QTest::newRow("foo9: not a whole word") << "foo9" << 0 << "foo" << true << false << "-1";
     QTest::newRow("[foo]\u00e9: 128 and above separate")
-        << QStringLiteral("foo\u00e9") << 0 << "foo" << true << false << "1";
+        << QStringLiteral("foo\u00e9") << 0 << "foo" << true << false << "0";
     QTest::newRow("foo + control code 0x10 is a word")
-        << QStringLiteral("foo\x10") << 0 << "foo" << true << false << "0";
+        << QStringLiteral("foo\x10") << 0 << "foo" << true << false << "-1";
     QTest::newRow("foo + DEL is a word")
-        << QStringLiteral("foo\x7f") << 0 << "foo" << true << false << "0";
-    QTest::newRow("ab / b whole word: not found") << "ab" << 0 << "b" << true << false << "0";
-    QTest::newRow("ab / b") << "ab" << 0 << "b" << false << false << "2";
-    QTest::newRow("empty document") << "" << 0 << "x" << false << false << "0,0";
+        << QStringLiteral("foo\x7f") << 0 << "foo" << true << false << "-1";
+    QTest::newRow("ab / b whole word: not found") << "ab" << 0 << "b" << true << false << "-1";
+    QTest::newRow("ab / b") << "ab" << 0 << "b" << false << false << "1";
+    QTest::newRow("empty document") << "" << 0 << "x" << false << false << "-1,-1";
     QTest::newRow("caret at the end searches from the top")
-        << "cat cat" << 7 << "cat" << false << false << "1,5";
-    QTest::newRow("match at 1 reached after the wrap")
-        << "cat cat" << 0 << "cat" << false << false << "5,1";
+        << "cat cat" << 7 << "cat" << false << false << "0,4";
+    QTest::newRow("match at 0 reached after the wrap")
+        << "cat cat" << 0 << "cat" << false << false << "4,0";
     QTest::newRow("whole word at both ends of the text")
-        << "foo bar foo" << 0 << "foo" << true << false << "9,1";
+        << "foo bar foo" << 0 << "foo" << true << false << "8,0";
     QTest::newRow("lower-casing keeps positions (\u0130)")
-        << QStringLiteral("\u0130x CAT") << 0 << "cat" << false << false << "4";
+        << QStringLiteral("\u0130x CAT") << 0 << "cat" << false << false << "3";
     QTest::newRow("search text upper case, match case off")
-        << "a Cat" << 0 << "CAT" << false << false << "3";
-    QTest::newRow("not found at all") << "abc" << 1 << "zz" << false << false << "0";
-    QTest::newRow("across a line end") << "ab\r\ncd" << 0 << "b\r\nc" << false << false << "2";
+        << "a Cat" << 0 << "CAT" << false << false << "2";
+    QTest::newRow("not found at all") << "abc" << 1 << "zz" << false << false << "-1";
+    QTest::newRow("across a line end") << "ab\r\ncd" << 0 << "b\r\nc" << false << false << "1";
     // U+10400 DESERET CAPITAL LONG I lowers to U+10428: two UTF-16 units each.
     QTest::newRow("x [\U00010400B]c: capital beyond the BMP")
         << QStringLiteral("x \U00010400Bc") << 0 << QStringLiteral("\U00010428b") << false << false
-        << "3";
+        << "2";
     QTest::newRow("\U00010400 a [\U00010428]: positions after the pair hold")
         << QStringLiteral("\U00010400 a \U00010428") << 0 << QStringLiteral("\U00010428") << false
-        << false << "6,1,6";
+        << false << "5,0,5";
     QTest::newRow("x \U00010400, match case: not found")
         << QStringLiteral("x \U00010400") << 0 << QStringLiteral("\U00010428") << false << true
-        << "0";
+        << "-1";
 }
 
 void SearchEngineTest::find()
@@ -186,13 +186,13 @@ void SearchEngineTest::emptySearchTextMovesTheCaretOn()
     BufferPane pane;
     pane.setText(QStringLiteral("abc"));
     SearchEngine engine;
-    QCOMPARE(findSequence(engine, pane, QString(), false, false, 4), QStringLiteral("2,3,1,2"));
+    QCOMPARE(findSequence(engine, pane, QString(), false, false, 4), QStringLiteral("1,2,0,1"));
     QCOMPARE(pane.selLength(), 0);
 
     // With whole word on it stops only between two separators.
     pane.setText(QStringLiteral("a  b"));
     SearchEngine whole;
-    QCOMPARE(findSequence(whole, pane, QString(), true, false, 2), QStringLiteral("3,3"));
+    QCOMPARE(findSequence(whole, pane, QString(), true, false, 2), QStringLiteral("2,2"));
 }
 
 void SearchEngineTest::wordCharactersAreExactlyThe74Codes()
@@ -264,10 +264,10 @@ void SearchEngineTest::initFromOwnerTakesTheSelection()
     pane.setSelLength(3);
     SearchEngine engine;
     engine.InitFromOwner(pane);
-    QCOMPARE(engine.text1, QStringLiteral("TWO")); // the selection as it stands
-    QCOMPARE(engine.sFindText, QStringLiteral("two"));
-    QCOMPARE(engine.lLastPos, 5);
-    QCOMPARE(engine.sDocText, QStringLiteral("one two one two"));
+    QCOMPARE(engine.boxText(), QStringLiteral("TWO")); // the selection as it stands
+    QCOMPARE(engine.searchText(), QStringLiteral("two"));
+    QCOMPARE(engine.lastPos(), 4);
+    QCOMPARE(engine.docText(), QStringLiteral("one two one two"));
     QCOMPARE(engine.findAction(pane), SearchEngine::Outcome::Found);
     QCOMPARE(pane.selStart(), 12);
 
@@ -275,9 +275,9 @@ void SearchEngineTest::initFromOwnerTakesTheSelection()
     // afterwards searches for it as it is.
     pane.setSelStart(0);
     engine.InitFromOwner(pane);
-    QCOMPARE(engine.text1, QStringLiteral("two"));
-    engine.check2Clicked(1, pane);
-    QCOMPARE(engine.sFindText, QStringLiteral("two"));
+    QCOMPARE(engine.boxText(), QStringLiteral("two"));
+    engine.matchCaseClicked(true, pane);
+    QCOMPARE(engine.searchText(), QStringLiteral("two"));
     QCOMPARE(engine.findAction(pane), SearchEngine::Outcome::Found);
     QCOMPARE(pane.selStart(), 12);
 }
@@ -291,21 +291,21 @@ void SearchEngineTest::replace_data()
     QTest::addColumn<QString>("replacement");
     QTest::addColumn<int>("presses");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("selectedAt"); // 1-based, 0 for "Not found!"
+    QTest::addColumn<int>("selectedAt"); // -1 for "Not found!"
 
     QTest::newRow("[cat] -> con[cat]enate") << "cat" << 0 << 3 << "cat"
-                                            << "concatenate" << 1 << "concatenate" << 4;
+                                            << "concatenate" << 1 << "concatenate" << 3;
     QTest::newRow("again: replaces that one in turn")
         << "cat" << 0 << 3 << "cat"
-        << "concatenate" << 2 << "conconcatenateenate" << 7;
+        << "concatenate" << 2 << "conconcatenateenate" << 6;
     QTest::newRow("[ab]abab, empty replacement") << "ababab" << 0 << 2 << "ab"
-                                                 << "" << 1 << "abab" << 3;
+                                                 << "" << 1 << "abab" << 2;
     QTest::newRow("nothing selected inserts at the caret") << "x cat" << 0 << 0 << "cat"
-                                                           << "Y" << 1 << "Yx cat" << 4;
+                                                           << "Y" << 1 << "Yx cat" << 3;
     QTest::newRow("a selection that is not a match") << "hello cat" << 0 << 5 << "cat"
-                                                     << "bye" << 1 << "bye cat" << 5;
+                                                     << "bye" << 1 << "bye cat" << 4;
     QTest::newRow("no match left: replacement stays") << "dog" << 0 << 3 << "dog"
-                                                      << "cat" << 1 << "cat" << 0;
+                                                      << "cat" << 1 << "cat" << -1;
 }
 
 void SearchEngineTest::replace()
@@ -321,23 +321,23 @@ void SearchEngineTest::replace()
     pane.setText(doc);
     ReplaceEngine engine;
     engine.InitFromOwner(pane);
-    engine.text1Changed(search);
-    engine.text2Changed(replacement);
+    engine.searchBoxChanged(search);
+    engine.replaceBoxChanged(replacement);
     pane.setSelStart(selStart);
     pane.setSelLength(selLength);
     SearchEngine::Outcome outcome{};
     for (int i = 0; i < presses; ++i)
         outcome = engine.replaceAction(pane);
     QTEST(pane.text(), "text");
-    if (selectedAt == 0) {
+    if (selectedAt == -1) {
         QCOMPARE(outcome, SearchEngine::Outcome::NotFound);
         QCOMPARE(pane.selStart(), replacement.size()); // caret after the inserted text
     } else {
         QCOMPARE(outcome, SearchEngine::Outcome::Found);
-        QCOMPARE(pane.selStart() + 1, selectedAt);
+        QCOMPARE(pane.selStart(), selectedAt);
         QCOMPARE(pane.selLength(), search.size());
     }
-    QCOMPARE(engine.sReplaceText, replacement);
+    QCOMPARE(engine.replaceText(), replacement);
 }
 
 void SearchEngineTest::noShow()
@@ -368,7 +368,7 @@ void SearchEngineTest::noShow()
     pane.setSelStart(0);
     QCOMPARE(engine.NoShow(pane), SearchEngine::Outcome::Found);
     QCOMPARE(pane.selStart(), 4);
-    QCOMPARE(engine.text2, engine.sReplaceText);
+    QCOMPARE(engine.replaceBoxText(), engine.replaceText());
 }
 
 QTEST_GUILESS_MAIN(SearchEngineTest)
