@@ -1,6 +1,5 @@
 #include "app/PageDrops.h"
 
-#include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -30,12 +29,6 @@ PageDrops::PageDrops(QWidget &window, QPlainTextEdit &source, OpenPage openPage,
 {
     // The window itself takes drops that land on a control that takes none.
     m_window.setAcceptDrops(true);
-    qApp->installEventFilter(this);
-}
-
-PageDrops::~PageDrops()
-{
-    qApp->removeEventFilter(this);
 }
 
 bool PageDrops::ownsWidget(QObject *watched) const
@@ -49,7 +42,7 @@ bool PageDrops::isSourceArea(QObject *watched) const
     return watched == &m_source || watched == m_source.viewport();
 }
 
-bool PageDrops::eventFilter(QObject *watched, QEvent *event)
+bool PageDrops::filter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)

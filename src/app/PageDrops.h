@@ -18,14 +18,13 @@ public:
     using OpenPage = std::function<void(const QString &path)>;
     using PasteText = std::function<void(const QString &text)>;
 
-    // Watches every widget of window, through an application-wide filter, so that the
-    // preview's own drop handling never sees a dropped file first.
     PageDrops(QWidget &window, QPlainTextEdit &source, OpenPage openPage, PasteText pasteText,
               QObject *parent = nullptr);
-    ~PageDrops() override;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Takes a drag event of a widget of the window before the widget sees it, so that the
+    // preview's own drop handling never sees a dropped file first; true when it was taken.
+    // The window's application-wide filter hands it every event.
+    bool filter(QObject *watched, QEvent *event);
 
 private:
     bool ownsWidget(QObject *watched) const;

@@ -95,8 +95,9 @@ frmMain::frmMain(Platform &platform, const QString &previewFolder, QWidget *pare
     createActions();
     createMenus();
 
-    // The commands' keys reach them from every control of the window: a text box or the
-    // preview would otherwise claim Ctrl+A, Ctrl+C and the like for itself.
+    // One filter over the whole application sees the window's events before its controls
+    // do: drops (PageDrops) and the commands' keys, which a text box or the preview would
+    // otherwise claim for itself (Ctrl+A, Ctrl+C and the like).
     qApp->installEventFilter(this);
 
     const QSize client = Twips::toPixels(kClientTwips, m_dpi);
@@ -498,6 +499,8 @@ void frmMain::closeEvent(QCloseEvent *event)
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_drops && m_drops->filter(watched, event))
+        return true;
     if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
         (static_cast<QWidget *>(watched)->window() == this ||
          m_webBrowser->holds(static_cast<QWidget *>(watched))) &&
