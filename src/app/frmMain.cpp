@@ -158,10 +158,7 @@ void frmMain::createCommands()
             showDiskChange();
         });
     }
-    connect(m_txtWrite, &PlainTextPane::longLinesChanged, this, [this](bool shown) {
-        m_longLines = shown;
-        showDiskChange();
-    });
+    connect(m_txtWrite, &PlainTextPane::longLinesChanged, this, &frmMain::showDiskChange);
     m_diskWatcher = new DiskWatcher(*m_page, this);
     connect(m_diskWatcher, &DiskWatcher::changed, this, [this](DiskStamps::Change change) {
         m_diskChange = int(change);
@@ -458,7 +455,7 @@ void frmMain::showDiskChange()
     }
     if (!m_recoveryNotice.isEmpty())
         m_txtWriteWidget->showNotice(m_recoveryNotice);
-    else if (m_longLines)
+    else if (m_txtWrite->showsLongLines())
         m_txtWriteWidget->showNotice(WindowTexts::longLinesNotice(PlainTextPane::kLongLine));
     else
         m_txtWriteWidget->hideNotice();

@@ -126,7 +126,6 @@ private:
     DiskWatcher *m_diskWatcher = nullptr;
     int m_diskChange = 0; // the last DiskStamps::Change seen
     QString m_recoveryNotice;
-    bool m_longLines = false; // the pane shows a long line in pieces
     bool m_exiting = false;
     qreal m_dpi = 96;
 

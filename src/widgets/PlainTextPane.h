@@ -45,8 +45,6 @@ public:
     using QPlainTextEdit::setFont;
 
     SourceHighlighter &highlighter() const { return *m_highlighter; }
-    // The ranges of the document marked as the pair at the caret; empty when none.
-    QList<QTextCursor> pairMarks() const { return m_pairMarks; }
 
     // A line above the text that says text, with a button captioned button when that is
     // not empty; the button raises noticeButtonClicked().

@@ -1,7 +1,7 @@
 // Benchmarks of the search engine against plain searches and copies of the same data.
 #include "BenchUtil.h"
 #include "search/SearchEngine.h"
-#include "text/BufferPane.h"
+#include "BufferPane.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #include "FakeClipboard.h"
 #include "FakeMessageBoxes.h"
 #include "clipboard/ClipboardCommands.h"
-#include "text/BufferPane.h"
+#include "BufferPane.h"
 
 #include <QSignalSpy>
 #include <QTest>

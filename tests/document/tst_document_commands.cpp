@@ -5,7 +5,7 @@
 #include "document/BlankPage.h"
 #include "document/DocumentCommands.h"
 #include "platform/CommonDialog.h"
-#include "text/BufferPane.h"
+#include "BufferPane.h"
 
 #include <QDir>
 #include <QFile>

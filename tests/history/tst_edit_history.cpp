@@ -7,7 +7,7 @@
 #include "history/EditRecorder.h"
 #include "preview/LivePreview.h"
 #include "preview/PreviewFile.h"
-#include "text/BufferPane.h"
+#include "BufferPane.h"
 #include "text/Page.h"
 
 #include <QRandomGenerator>

@@ -3,7 +3,7 @@
 #include "history/EditHistory.h"
 #include "preview/LivePreview.h"
 #include "preview/PreviewFile.h"
-#include "text/BufferPane.h"
+#include "BufferPane.h"
 #include "text/Page.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "search/ReplaceEngine.h"
 #include "search/SearchEngine.h"
 #include "search/TextSearch.h"
-#include "text/BufferPane.h"
+#include "BufferPane.h"
 
 #include <QTest>
 

@@ -15,7 +15,7 @@ inline std::shared_ptr<EditRecord> record(const QString &add, const QString &del
 }
 
 #include "history/EditHistory.h"
-#include "text/BufferPane.h"
+#include "BufferPane.h"
 
 // Brings history to undo records on the undo stack and redo on the redo stack, each an
 // empty record (undoing or redoing one changes no text), through its own operations. With

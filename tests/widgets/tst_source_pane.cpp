@@ -1,4 +1,4 @@
-#include "text/BufferPane.h"
+#include "BufferPane.h"
 #include "text/HtmlLexer.h"
 #include "widgets/PlainTextPane.h"
 
@@ -737,9 +737,11 @@ void SourcePaneTest::pairsAreMarkedAtTheCaret()
     pane.setSelStart(text.indexOf(caretBefore));
     QStringList shown;
     QList<int> where;
-    for (const QTextCursor &c : edit.pairMarks()) {
-        shown << c.selectedText();
-        where << c.selectionStart();
+    for (const QTextEdit::ExtraSelection &mark : edit.extraSelections()) {
+        if (mark.format.boolProperty(QTextFormat::FullWidthSelection))
+            continue; // the caret's line
+        shown << mark.cursor.selectedText();
+        where << mark.cursor.selectionStart();
     }
     QCOMPARE(shown, marked);
     // Each is a different place of the page.
