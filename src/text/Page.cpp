@@ -17,10 +17,3 @@ void Page::setIdentity(const PageIdentity &identity)
     const PageIdentity before = std::exchange(m_identity, identity);
     emit identityChanged(before);
 }
-
-void Page::setDisk(const DiskStamp &disk)
-{
-    PageIdentity identity = m_identity;
-    identity.disk = disk;
-    setIdentity(identity);
-}

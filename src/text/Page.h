@@ -37,8 +37,6 @@ public:
     const DiskStamp &disk() const { return m_identity.disk; }
 
     void setIdentity(const PageIdentity &identity);
-    // The page's file was just read or written and holds what disk says.
-    void setDisk(const DiskStamp &disk);
 
 signals:
     // Any part of the identity changed; before is what it was.
