@@ -49,6 +49,13 @@
 
 namespace {
 
+// w, carrying its design name as its object name.
+template <class W> W *named(W *w, const char *name)
+{
+    w->setObjectName(QLatin1StringView(name));
+    return w;
+}
+
 // Design sizes in twips.
 constexpr QSize kClientTwips(10545, 7395);
 constexpr QSize kOuterTwips(10665, 8205);
@@ -74,17 +81,13 @@ QFont frmMain::interfaceFont()
 
 frmMain::frmMain(Platform &platform, const QString &previewFolder, QWidget *parent)
     : QMainWindow(parent), m_platform(platform), m_previewFile(previewFolder),
-      m_page(new Page(this)), m_history(new EditHistory(*m_page, this)),
-      m_findDlg(platform.messages), m_findReplaceDlg(platform.messages)
+      m_page(named(new Page(this), "page")),
+      m_history(named(new EditHistory(*m_page, this), "history")), m_findDlg(platform.messages),
+      m_findReplaceDlg(platform.messages)
 {
-    m_page->setObjectName(QStringLiteral("page"));
-    m_history->setObjectName(QStringLiteral("history"));
-    // The dialogs' state lives as long as the window; as its children they can be found.
-    for (SearchDialog *dialog :
-         std::initializer_list<SearchDialog *>{&m_findDlg, &m_findReplaceDlg})
-        dialog->setParent(this);
-    m_findDlg.setObjectName(QStringLiteral("FindDlg"));
-    m_findReplaceDlg.setObjectName(QStringLiteral("FindReplaceDlg"));
+    // The search dialogs' state lives as long as the window, as its children.
+    m_findDlg.setParent(this);
+    m_findReplaceDlg.setParent(this);
     if (const QScreen *s = screen())
         m_dpi = s->logicalDotsPerInch();
     setWindowTitle(AppTexts::appTitle());
@@ -186,32 +189,25 @@ void frmMain::buildControls()
         layout->addWidget(w, Twips::toPixels(QRect(left, top, width, height), m_dpi));
     };
 
-    // Controls the window never touches again keep no member: they carry their design names.
-    auto *Label1 = new QLabel(WindowTexts::sourceCode(), central);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    m_clearHtml = new QPushButton(WindowTexts::clearHtml(), central);
-    m_clearHtml->setObjectName(QStringLiteral("clear_html"));
-    m_insertHtml = new QPushButton(WindowTexts::insertHtmlTags(), central);
-    m_insertHtml->setObjectName(QStringLiteral("Insert_HTML"));
-    auto *hyperlink = new QLabel(central);
-    hyperlink->setObjectName(QStringLiteral("hyperlink"));
+    // Every control carries its design name; those the window never touches again keep no
+    // member.
+    auto *Label1 = named(new QLabel(WindowTexts::sourceCode(), central), "Label1");
+    m_clearHtml = named(new QPushButton(WindowTexts::clearHtml(), central), "clear_html");
+    m_insertHtml = named(new QPushButton(WindowTexts::insertHtmlTags(), central), "Insert_HTML");
+    auto *hyperlink = named(new QLabel(central), "hyperlink");
     hyperlink->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(AppTexts::productUrl()));
     hyperlink->setTextFormat(Qt::RichText);
     hyperlink->setOpenExternalLinks(true);
     hyperlink->setTextInteractionFlags(Qt::TextBrowserInteraction);
     hyperlink->setToolTip(AppTexts::productUrl());
 
-    m_txtWriteWidget = new SourceEdit(central);
-    m_txtWriteWidget->setObjectName(QStringLiteral("txtWrite"));
+    m_txtWriteWidget = named(new SourceEdit(central), "txtWrite");
     m_txtWrite = new PlainTextPane(*m_txtWriteWidget);
     m_txtWrite->setText(initialPage());
 
-    auto *Label2 = new QLabel(WindowTexts::htmlPreview(), central);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    m_update = new QPushButton(WindowTexts::update(), central);
-    m_update->setObjectName(QStringLiteral("update"));
-    auto *Text1 = new QLineEdit(WindowTexts::autoUpdate(), central);
-    Text1->setObjectName(QStringLiteral("Text1"));
+    auto *Label2 = named(new QLabel(WindowTexts::htmlPreview(), central), "Label2");
+    m_update = named(new QPushButton(WindowTexts::update(), central), "update");
+    auto *Text1 = named(new QLineEdit(WindowTexts::autoUpdate(), central), "Text1");
     Text1->setFrame(false);
     Text1->setTextMargins(0, 0, 0, 0);
     Text1->setCursorPosition(0);
@@ -220,33 +216,25 @@ void frmMain::buildControls()
         pal.setColor(QPalette::Base, pal.color(QPalette::Button));
         Text1->setPalette(pal);
     }
-    m_autoUpdateOn = new QRadioButton(WindowTexts::on(), central);
-    m_autoUpdateOn->setObjectName(QStringLiteral("auto_update_on"));
-    m_autoUpdateOff = new QRadioButton(WindowTexts::off(), central);
-    m_autoUpdateOff->setObjectName(QStringLiteral("auto_update_off"));
+    m_autoUpdateOn = named(new QRadioButton(WindowTexts::on(), central), "auto_update_on");
+    m_autoUpdateOff = named(new QRadioButton(WindowTexts::off(), central), "auto_update_off");
     auto *autoGroup = new QButtonGroup(this);
     autoGroup->addButton(m_autoUpdateOn);
     autoGroup->addButton(m_autoUpdateOff);
     m_autoUpdateOff->setChecked(true);
-    m_webBrowser = m_platform.makePreview(central);
-    m_webBrowser->setObjectName(QStringLiteral("WebBrowser1"));
+    m_webBrowser = named(m_platform.makePreview(central), "WebBrowser1");
 
-    m_cmdUndo = new QToolButton(central);
-    m_cmdUndo->setObjectName(QStringLiteral("cmdUndo"));
+    m_cmdUndo = named(new QToolButton(central), "cmdUndo");
     m_cmdUndo->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
     m_cmdUndo->setToolTip(WindowTexts::undo());
-    m_cmdRedo = new QToolButton(central);
-    m_cmdRedo->setObjectName(QStringLiteral("cmdRedo"));
+    m_cmdRedo = named(new QToolButton(central), "cmdRedo");
     m_cmdRedo->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
     m_cmdRedo->setToolTip(WindowTexts::redo());
-    m_cboUndo = new HistoryList(central);
-    m_cboUndo->setObjectName(QStringLiteral("cboUndo"));
-    m_cboRedo = new HistoryList(central);
-    m_cboRedo->setObjectName(QStringLiteral("cboRedo"));
+    m_cboUndo = named(new HistoryList(central), "cboUndo");
+    m_cboRedo = named(new HistoryList(central), "cboRedo");
     for (QComboBox *list : {m_cboUndo, m_cboRedo})
         list->setCursor(Qt::ArrowCursor);
-    m_txtUndoLimit = new QLineEdit(QStringLiteral("10"), central);
-    m_txtUndoLimit->setObjectName(QStringLiteral("txtUndoLimit"));
+    m_txtUndoLimit = named(new QLineEdit(QStringLiteral("10"), central), "txtUndoLimit");
     for (QWidget *hidden : std::initializer_list<QWidget *>{m_cmdUndo, m_cmdRedo, m_cboUndo,
                                                             m_cboRedo, m_txtUndoLimit})
         hidden->setVisible(false);

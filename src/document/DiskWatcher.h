@@ -9,10 +9,9 @@ class Page;
 
 // Watches the page's file for changes made by other programs: the file the page names, as
 // the page knows it to hold (a page without a file, or one whose file was never read or
-// written, watches nothing). The file is looked at off
-// the window's thread whenever the system reports a change and whenever check() is called
-// (the window activated), so a change is seen even where the watch was lost (a file
-// replaced by a rename drops it).
+// written, watches nothing). The file is looked at off the window's thread whenever the
+// system reports a change and whenever check() is called (the window activated), so a
+// change is seen even where the watch was lost (a file replaced by a rename drops it).
 class DiskWatcher : public QObject
 {
     Q_OBJECT
