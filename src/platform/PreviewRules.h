@@ -10,10 +10,11 @@ class PreviewRules
 public:
     struct Decision
     {
-        int status = 200;       // 200, or the HTTP status of the refusal
+        bool served = true;     // false: refused, or nothing there; the page is told "not found"
         QString file;           // the file to send when served
+        QByteArray type;        // its Content-Type
         QString reason;         // why not, for the author, when refused
-        bool anyOrigin = false; // a font: its load is a CORS one, which the page may make
+        bool anyOrigin = false; // a CORS load of the page's own (a font, a module script, ...)
     };
 
     virtual ~PreviewRules() = default;

@@ -16,16 +16,24 @@ class PreviewListener;
 // files as unreadable to a page's scripts as for a page opened from disk. It runs on a
 // thread of its own: no file it sends holds up the window.
 //
-// Nobody else may read a file through it: it listens on 127.0.0.1 only, on a port the
-// system picks, under a host name with a random part ("<random>.localhost", which the engine
-// takes as the loopback address itself), and it answers only requests that name that host
-// and carry a second random token that the view's request interceptor adds and no page can
-// see. Every document it sends is sandboxed (scripts, forms and the page's dialogs, never the
-// same origin, pop-ups or top navigation).
+// Nobody else may read a file through it. It holds the port on both loopback addresses,
+// 127.0.0.1 and ::1, so no other program can listen where the view connects; it answers only
+// requests that name its host, a name with a random part ("<random>.localhost"), and carry a
+// second random token that the view's request interceptor adds and no page can see; any
+// other request is closed unanswered. Every document it sends is sandboxed (scripts, forms
+// and the page's dialogs, never the same origin, pop-ups or top navigation), and every file
+// goes out with its type and nosniff. A peer holds little of it: a few dozen connections,
+// a request of at most 64 KB of headers and an 8 KB target, sent within 10 s.
 class PreviewServer : public QObject
 {
     Q_OBJECT
 public:
+    // The most connections kept open; a new one closes the oldest idle one beyond it.
+    static constexpr int kMaxConnections = 64;
+    static constexpr qint64 kMaxHeaderBytes = 64 * 1024;
+    static constexpr qint64 kMaxTargetBytes = 8 * 1024;
+    static constexpr int kRequestTimeoutMs = 10000;
+
     // Serves what rules allow.
     explicit PreviewServer(std::unique_ptr<PreviewRules> rules, QObject *parent = nullptr);
     ~PreviewServer() override;

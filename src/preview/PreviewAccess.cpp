@@ -1,10 +1,17 @@
 #include "preview/PreviewAccess.h"
 
-#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QStringList>
+#include <QMimeDatabase>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QUrl>
 
 namespace {
+
+// The largest page read to find its root; a page this large is a generated one.
+constexpr qint64 kLargestScannedPage = 64 * 1024 * 1024;
 
 bool isUnder(const QString &path, const QString &folder)
 {
@@ -21,6 +28,24 @@ QString parentOf(const QString &path)
     return slash <= 0 ? QStringLiteral("/") : path.left(slash);
 }
 
+QString commonFolder(QString a, const QString &b)
+{
+    while (!isUnder(b, a))
+        a = parentOf(a);
+    return a;
+}
+
+// True when a part of path below folder is hidden (".ssh", ".git", ".env", ...).
+bool hiddenBelow(const QString &path, const QString &folder)
+{
+    const QString below = folder == QStringLiteral("/") ? path : path.mid(folder.size());
+    for (const QString &part : below.split(u'/', Qt::SkipEmptyParts)) {
+        if (part.startsWith(u'.'))
+            return true;
+    }
+    return false;
+}
+
 // What a page's own tags load; everything else is a script's read.
 bool isTagLoad(const QByteArray &dest)
 {
@@ -33,7 +58,50 @@ bool isTagLoad(const QByteArray &dest)
     return false;
 }
 
+// True when a load of this kind may take a file of this type, as a browser with nosniff
+// takes it. Documents, frames, objects and embeds take any type.
+bool takes(const QByteArray &dest, const QByteArray &type)
+{
+    if (dest == "style")
+        return type == "text/css";
+    if (dest == "script")
+        return type.contains("javascript") || type.contains("ecmascript");
+    if (dest == "image")
+        return type.startsWith("image/");
+    if (dest == "font")
+        return type.startsWith("font/") || type.contains("font") ||
+               type == "application/vnd.ms-fontobject";
+    if (dest == "audio" || dest == "video")
+        return type.startsWith("audio/") || type.startsWith("video/") || type == "application/ogg";
+    if (dest == "track")
+        return type == "text/vtt";
+    return true;
+}
+
+QByteArray typeOf(const QString &file)
+{
+    static const QMimeDatabase db;
+    const QMimeType type = db.mimeTypeForFile(file, QMimeDatabase::MatchExtension);
+    return type.isDefault() ? QByteArray() : type.name().toLatin1();
+}
+
+QString stateFolder(const QString &home)
+{
+    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    return (state.startsWith(u'/') ? state : home + QStringLiteral("/.local/state")) +
+           QStringLiteral("/larkspire");
+}
+
 } // namespace
+
+PreviewAccess::PreviewAccess(QString home)
+    : m_home(normalised(home.isEmpty() ? QDir::homePath() : home))
+{
+    m_private << stateFolder(m_home)
+              << normalised(
+                     QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                     QStringLiteral("/Larkspire"));
+}
 
 QString PreviewAccess::normalised(const QString &path)
 {
@@ -51,15 +119,13 @@ QString PreviewAccess::normalised(const QString &path)
     return u'/' + kept.join(u'/');
 }
 
-void PreviewAccess::setPreviewFile(const QString &path)
+void PreviewAccess::setFiles(const QString &previewFile, const QString &pageFile)
 {
-    m_previewFile = path.isEmpty() ? QString() : normalised(path);
+    m_previewFile = previewFile.isEmpty() ? QString() : normalised(previewFile);
+    m_pageFile = pageFile.isEmpty() ? QString() : normalised(pageFile);
+    m_root.clear();
+    // The folder holding every editor's preview folder.
     m_previewRoot = m_previewFile.isEmpty() ? QString() : parentOf(parentOf(m_previewFile));
-}
-
-void PreviewAccess::setPageFile(const QString &path)
-{
-    m_pageFile = path.isEmpty() ? QString() : normalised(path);
 }
 
 QString PreviewAccess::pagePath() const
@@ -67,43 +133,101 @@ QString PreviewAccess::pagePath() const
     return m_pageFile.isEmpty() ? m_previewFile : m_pageFile;
 }
 
+bool PreviewAccess::mayWidenTo(const QString &folder) const
+{
+    return folder != QStringLiteral("/") && !isUnder(m_home, folder);
+}
+
+QStringList PreviewAccess::climbingReferences(const QString &text, const QString &pageFolder)
+{
+    // Values of the attributes that load files, url() and @import that start with "/" or
+    // "..": the only references that can name a file outside the page's folder.
+    static const QRegularExpression reference(
+        QStringLiteral(R"((?:\b(?:src|href|srcset|poster|data|background)\s*=\s*["']?)"
+                       R"(|\burl\(\s*["']?|@import\s+["'])((?:\.\.|/)[^"'\s>)?#]*))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList paths;
+    for (auto it = reference.globalMatch(text); it.hasNext();) {
+        const QString value = it.next().captured(1);
+        if (value.startsWith(QStringLiteral("//")))
+            continue; // another host
+        const QString decoded = QUrl::fromPercentEncoding(value.toUtf8());
+        paths << normalised(decoded.startsWith(u'/') ? decoded : pageFolder + u'/' + decoded);
+    }
+    return paths;
+}
+
+QString PreviewAccess::siteRoot() const
+{
+    if (!m_root.isEmpty() || pagePath().isEmpty())
+        return m_root;
+    const QString folder = parentOf(pagePath());
+    m_root = folder;
+    // A page without a file has only itself: its folder is the editor's own.
+    if (m_pageFile.isEmpty())
+        return m_root;
+    QFile page(m_previewFile);
+    if (!page.open(QIODevice::ReadOnly) || page.size() > kLargestScannedPage)
+        return m_root;
+    const QString text = QString::fromUtf8(page.readAll());
+    for (const QString &path : climbingReferences(text, folder)) {
+        const QString common = commonFolder(folder, parentOf(path));
+        if (common.size() < m_root.size() && mayWidenTo(common))
+            m_root = common;
+    }
+    return m_root;
+}
+
 bool PreviewAccess::isPrivate(const QString &path) const
 {
-    if (m_previewRoot.isEmpty() || m_previewRoot == QStringLiteral("/"))
-        return false;
-    if (isUnder(path, m_previewRoot))
-        return true;
-    // A link elsewhere may lead into the preview folders: judge where it leads.
-    const QString real = QFileInfo(path).canonicalFilePath();
-    const QString realRoot = QFileInfo(m_previewRoot).canonicalFilePath();
-    return !real.isEmpty() && isUnder(real, realRoot.isEmpty() ? m_previewRoot : realRoot);
+    for (const QString &folder : m_private) {
+        if (isUnder(path, folder))
+            return true;
+    }
+    return m_previewRoot.size() > 1 && isUnder(path, m_previewRoot);
 }
 
 PreviewAccess::Decision PreviewAccess::decide(const QString &requested, const QByteArray &dest,
                                               const QByteArray &mode) const
 {
+    const auto refuse = [](const QString &reason) { return Decision{false, {}, {}, reason}; };
     if (!isTagLoad(dest))
-        return {403, {}, tr("a script may not read local files"), false};
-    // A CORS load of a local file from the page's opaque origin is refused, as a browser
-    // refuses it for a page opened from disk; a font is the one such load a tag makes.
-    const bool font = dest == QByteArrayLiteral("font");
-    if (mode == QByteArrayLiteral("cors") && !font)
-        return {403, {}, tr("a script may not read local files"), false};
+        return refuse(tr("a script may not read local files"));
+    const bool cors = mode == QByteArrayLiteral("cors");
 
     const QString path = normalised(requested);
     if (!pagePath().isEmpty() && path == pagePath())
-        return {200, m_previewFile, {}, font};
+        return {true, m_previewFile, typeOf(m_previewFile), {}, cors};
+    const QString root = siteRoot();
+    if (!isUnder(path, root) || path == root)
+        return refuse(tr("outside the site's folder %1").arg(root));
+    if (hiddenBelow(path, root))
+        return refuse(tr("a hidden file or folder"));
     if (isPrivate(path))
-        return {404, {}, tr("not found"), false};
+        return refuse(tr("not found"));
     const QFileInfo info(path);
     if (!info.exists())
-        return {404, {}, tr("not found"), false};
+        return refuse(tr("not found"));
     if (info.isDir())
-        return {404, {}, tr("a folder, not a file"), false};
+        return refuse(tr("a folder, not a file"));
     // Devices, pipes and sockets never end or never answer.
     if (!info.isFile())
-        return {403, {}, tr("not a regular file"), false};
+        return refuse(tr("not a regular file"));
+    // A link is judged by where it leads.
+    const QString real = info.canonicalFilePath();
+    const QString realRoot = QFileInfo(root).canonicalFilePath();
+    if (!isUnder(real, realRoot) || hiddenBelow(real, realRoot) || isPrivate(real))
+        return refuse(tr("a link that leads outside the site's folder"));
     if (!info.isReadable())
-        return {403, {}, tr("not readable"), false};
-    return {200, path, {}, font};
+        return refuse(tr("not readable"));
+    QByteArray type = typeOf(path);
+    const bool document = dest == "document" || dest == "iframe" || dest == "frame" ||
+                          dest == "object" || dest == "embed";
+    if (type.isEmpty() && document)
+        type = QByteArrayLiteral("text/plain");
+    if (type.isEmpty() || !takes(dest, type))
+        return refuse(tr("a file of type %1 cannot be loaded as %2")
+                          .arg(type.isEmpty() ? tr("unknown") : QString::fromLatin1(type),
+                               QString::fromLatin1(dest)));
+    return {true, path, type, {}, cors};
 }

@@ -7,23 +7,38 @@
 
 namespace {
 
-// A site as an author keeps it, a file beside it, and the editors' preview folders.
+// A home folder with an author's site in it, a secret beside it, and the editors' preview
+// folders elsewhere.
 struct Disk
 {
     QTemporaryDir dir;
     QString root = dir.path();
+    QString home = root + QStringLiteral("/home");
+    QString page = home + QStringLiteral("/web/site/index.html");
+    QString preview = root + QStringLiteral("/run/larkspire/1-a/temp.html");
 
     Disk()
     {
-        for (const char *name : {"site/index.html", "site/css/a.css", "notes.txt",
-                                 "run/larkspire/1-a/temp.html", "run/larkspire/2-b/temp.html"}) {
+        for (const char *name :
+             {"home/web/site/index.html", "home/web/site/css/a.css", "home/web/site/js/a.js",
+              "home/web/site/img/a.png", "home/web/site/notes", "home/web/site/.git/config",
+              "home/web/shared/up.css", "home/web/shared/.env", "home/secret.js",
+              "run/larkspire/1-a/temp.html", "run/larkspire/2-b/temp.html"}) {
             const QString path = root + u'/' + QLatin1String(name);
             QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
         QVERIFY(QFile::link(root + QStringLiteral("/run/larkspire/2-b"),
-                            root + QStringLiteral("/site/shortcut")));
+                            home + QStringLiteral("/web/site/shortcut")));
+        QVERIFY(QFile::link(home + QStringLiteral("/secret.js"),
+                            home + QStringLiteral("/web/site/js/linked.js")));
+    }
+    void setPageText(const QString &text)
+    {
+        QFile f(preview);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QString(text).replace(QStringLiteral("%ROOT%"), root).toUtf8());
     }
 };
 
@@ -41,76 +56,109 @@ private slots:
 
 void PreviewAccessTest::decide_data()
 {
-    QTest::addColumn<bool>("pageHasFile");
+    QTest::addColumn<QString>("page"); // the page's text; %ROOT% is the disk's root
     QTest::addColumn<QString>("path"); // under the disk's root
     QTest::addColumn<QByteArray>("dest");
     QTest::addColumn<QByteArray>("mode");
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("file"); // what is sent, under the disk's root
+    QTest::addColumn<QString>("file"); // what is sent, under the disk's root; empty: refused
+    QTest::addColumn<QByteArray>("type");
     QTest::addColumn<bool>("anyOrigin");
 
+    const QString site = QStringLiteral("/home/web/site");
     const QString preview = QStringLiteral("/run/larkspire/1-a/temp.html");
+    const QByteArray nav = "navigate", noCors = "no-cors", cors = "cors";
     QTest::newRow("the page's own path serves the preview file")
-        << true << "/site/index.html" << QByteArray("document") << QByteArray("navigate") << 200
-        << preview << false;
+        << "" << site + "/index.html" << QByteArray("document") << nav << preview
+        << QByteArray("text/html") << false;
     QTest::newRow("a page without a file is served at the preview file's path")
-        << false << preview << QByteArray("document") << QByteArray("navigate") << 200 << preview
+        << "NO FILE" << preview << QByteArray("document") << nav << preview
+        << QByteArray("text/html") << false;
+    QTest::newRow("a page without a file has nothing beside it")
+        << "NO FILE"
+        << "/run/larkspire/1-a/a.css" << QByteArray("style") << noCors << "" << QByteArray()
         << false;
     QTest::newRow("a style sheet beside the page")
-        << true << "/site/css/a.css" << QByteArray("style") << QByteArray("no-cors") << 200
-        << "/site/css/a.css" << false;
-    QTest::newRow("a frame of a file above the page's folder")
-        << true << "/notes.txt" << QByteArray("iframe") << QByteArray("navigate") << 200
-        << "/notes.txt" << false;
-    QTest::newRow("a font is a CORS load the page may make")
-        << true << "/site/css/a.css" << QByteArray("font") << QByteArray("cors") << 200
-        << "/site/css/a.css" << true;
+        << "" << site + "/css/a.css" << QByteArray("style") << noCors << site + "/css/a.css"
+        << QByteArray("text/css") << false;
+    QTest::newRow("a style sheet loaded as a script")
+        << "" << site + "/css/a.css" << QByteArray("script") << noCors << "" << QByteArray()
+        << false;
+    QTest::newRow("a file of no type loaded as a style sheet")
+        << "" << site + "/notes" << QByteArray("style") << noCors << "" << QByteArray() << false;
+    QTest::newRow("a file of no type in a frame is text")
+        << "" << site + "/notes" << QByteArray("iframe") << nav << site + "/notes"
+        << QByteArray("text/plain") << false;
+    QTest::newRow("a module script is a CORS load the page may make")
+        << "" << site + "/js/a.js" << QByteArray("script") << cors << site + "/js/a.js"
+        << QByteArray("application/javascript") << true;
+    QTest::newRow("a crossorigin image") << "" << site + "/img/a.png" << QByteArray("image") << cors
+                                         << site + "/img/a.png" << QByteArray("image/png") << true;
     QTest::newRow("fetch and XMLHttpRequest")
-        << true << "/notes.txt" << QByteArray("empty") << QByteArray("cors") << 403 << ""
+        << "" << site + "/js/a.js" << QByteArray("empty") << cors << "" << QByteArray() << false;
+    QTest::newRow("a worker") << "" << site + "/js/a.js" << QByteArray("worker")
+                              << QByteArray("same-origin") << "" << QByteArray() << false;
+    QTest::newRow("no destination named")
+        << "" << site + "/js/a.js" << QByteArray() << QByteArray() << "" << QByteArray() << false;
+    QTest::newRow("the folder above, when the page names nothing there")
+        << ""
+        << "/home/web/shared/up.css" << QByteArray("style") << noCors << "" << QByteArray()
         << false;
-    QTest::newRow("a worker") << true << "/notes.txt" << QByteArray("worker")
-                              << QByteArray("same-origin") << 403 << "" << false;
-    QTest::newRow("a JSON module import")
-        << true << "/notes.txt" << QByteArray("json") << QByteArray("cors") << 403 << "" << false;
-    QTest::newRow("a module script") << true << "/notes.txt" << QByteArray("script")
-                                     << QByteArray("cors") << 403 << "" << false;
-    QTest::newRow("no destination named") << true << "/notes.txt" << QByteArray()
-                                          << QByteArray() << 403 << "" << false;
+    QTest::newRow("the folder above, climbed to by the page")
+        << "<link rel=stylesheet href=\"../shared/up.css\">"
+        << "/home/web/shared/up.css" << QByteArray("style") << noCors << "/home/web/shared/up.css"
+        << QByteArray("text/css") << false;
+    QTest::newRow("the folder above, named by its path in a style")
+        << "<style>p { background: url('%ROOT%/home/web/shared/x.png') }</style>"
+        << "/home/web/shared/up.css" << QByteArray("style") << noCors << "/home/web/shared/up.css"
+        << QByteArray("text/css") << false;
+    QTest::newRow("a hidden file in the folder climbed to")
+        << "<link rel=stylesheet href=\"../shared/up.css\">"
+        << "/home/web/shared/.env" << QByteArray("iframe") << nav << "" << QByteArray() << false;
+    QTest::newRow("the page naming a file in the home folder does not reach it")
+        << "<script src=\"%ROOT%/home/secret.js\"></script>"
+        << "/home/secret.js" << QByteArray("script") << noCors << "" << QByteArray() << false;
+    QTest::newRow("the page naming a system file does not reach it")
+        << "<script src=\"/etc/passwd\"></script><script src=\"../../../../../etc/x\"></script>"
+        << "/home/web/shared/up.css" << QByteArray("style") << noCors << "" << QByteArray()
+        << false;
+    QTest::newRow("a hidden folder in the site")
+        << "" << site + "/.git/config" << QByteArray("iframe") << nav << "" << QByteArray()
+        << false;
+    QTest::newRow("a link that leads out of the site")
+        << "" << site + "/js/linked.js" << QByteArray("script") << noCors << "" << QByteArray()
+        << false;
     QTest::newRow("the preview file at its own path, when the page has a file")
-        << true << preview << QByteArray("iframe") << QByteArray("navigate") << 404 << ""
+        << "" << preview << QByteArray("iframe") << nav << "" << QByteArray() << false;
+    QTest::newRow("another editor's preview, through a link")
+        << "" << site + "/shortcut/temp.html" << QByteArray("iframe") << nav << "" << QByteArray()
         << false;
-    QTest::newRow("another editor's preview")
-        << true << "/run/larkspire/2-b/temp.html" << QByteArray("iframe")
-        << QByteArray("navigate") << 404 << "" << false;
-    QTest::newRow("a link into the preview folders")
-        << true << "/site/shortcut/temp.html" << QByteArray("image") << QByteArray("no-cors")
-        << 404 << "" << false;
     QTest::newRow("a file that is not there")
-        << true << "/site/gone.png" << QByteArray("image") << QByteArray("no-cors") << 404 << ""
-        << false;
-    QTest::newRow("a folder") << true << "/site/css" << QByteArray("iframe")
-                              << QByteArray("navigate") << 404 << "" << false;
+        << "" << site + "/gone.png" << QByteArray("image") << noCors << "" << QByteArray() << false;
+    QTest::newRow("a folder") << "" << site + "/css" << QByteArray("iframe") << nav << ""
+                              << QByteArray() << false;
     QTest::newRow("dots climb as the browser climbs")
-        << true << "/site/css/../../notes.txt" << QByteArray("image") << QByteArray("no-cors")
-        << 200 << "/notes.txt" << false;
+        << "" << site + "/img/../css/a.css" << QByteArray("style") << noCors << site + "/css/a.css"
+        << QByteArray("text/css") << false;
 }
 
 void PreviewAccessTest::decide()
 {
-    QFETCH(bool, pageHasFile);
+    QFETCH(QString, page);
     QFETCH(QString, path);
     QFETCH(QByteArray, dest);
     QFETCH(QByteArray, mode);
-    Disk disk;
-    PreviewAccess access;
-    access.setPreviewFile(disk.root + QStringLiteral("/run/larkspire/1-a/temp.html"));
-    access.setPageFile(pageHasFile ? disk.root + QStringLiteral("/site/index.html") : QString());
-    const PreviewAccess::Decision d = access.decide(disk.root + path, dest, mode);
-    QTEST(d.status, "status");
     QFETCH(QString, file);
+    Disk disk;
+    const bool noFile = page == QStringLiteral("NO FILE");
+    disk.setPageText(noFile ? QString() : page);
+    PreviewAccess access(disk.home);
+    access.setFiles(disk.preview, noFile ? QString() : disk.page);
+    const PreviewAccess::Decision d = access.decide(disk.root + path, dest, mode);
     QCOMPARE(d.file, file.isEmpty() ? QString() : disk.root + file);
+    QCOMPARE(d.served, !file.isEmpty());
+    QTEST(d.type, "type");
     QTEST(d.anyOrigin, "anyOrigin");
-    QCOMPARE(d.reason.isEmpty(), d.status == 200);
+    QCOMPARE(d.reason.isEmpty(), d.served);
 }
 
 void PreviewAccessTest::normalisedFollowsTheBrowser_data()
