@@ -1,12 +1,63 @@
 #include "platform/PreviewPage.h"
 
+#include <algorithm>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QStringList>
+#include <QStyleHints>
+#include <QUrlQuery>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
 namespace {
 
 // A click leads to a navigation within this time, or the navigation is not the click's.
-constexpr qint64 kClickLeadsWithinMs = 1000;
+constexpr int kClickLeadsWithinMs = 1000;
+
+// Runs in the editor's own world, which the page's scripts cannot reach, first of all the
+// page's listeners: notes each link the user clicks (or takes with Enter), once per click:
+// the second click of a double click is not another.
+const char kLinkWatch[] = R"(
+var clickedLinks = [];
+addEventListener('click', function (e) {
+  if (!e.isTrusted || e.detail > 1 || e.button !== 0) return;
+  var path = e.composedPath();
+  for (var i = 0; i < path.length; ++i) {
+    var n = path[i];
+    if (n.localName !== 'a' && n.localName !== 'area') continue;
+    if (!n.hasAttribute('href')) return;
+    var href = typeof n.href === 'string' ? n.href
+                                          : new URL(n.href.baseVal, document.baseURI).href;
+    clickedLinks.push([href, Date.now()]);
+    return;
+  }
+}, true);
+)";
+
+// True, once, when the user clicked a link to url within the time a click leads.
+QString takeClickedLink(const QUrl &url)
+{
+    const QByteArray quoted =
+        QJsonDocument(QJsonArray{url.toString(QUrl::FullyEncoded)}).toJson(QJsonDocument::Compact);
+    return QStringLiteral("(function (to) {"
+                          " if (typeof clickedLinks === 'undefined') return false;"
+                          " var now = Date.now();"
+                          " clickedLinks = clickedLinks.filter(function (c) {"
+                          " return now - c[1] < %1; });"
+                          " for (var i = 0; i < clickedLinks.length; ++i) {"
+                          " var href; try { href = new URL(clickedLinks[i][0]).href; }"
+                          " catch (e) { continue; }"
+                          " if (href === to) { clickedLinks.splice(i, 1); return true; } }"
+                          " return false; })(new URL(%2[0]).href)")
+        .arg(kClickLeadsWithinMs)
+        .arg(QString::fromUtf8(quoted));
+}
 
 bool samePage(const QUrl &a, const QUrl &b)
 {
@@ -20,7 +71,12 @@ PreviewPage::PreviewPage(QWebEngineProfile *profile, QObject *parent)
     : QWebEnginePage(profile, parent)
 {
     settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    m_clock.start();
+    QWebEngineScript watch;
+    watch.setSourceCode(QString::fromLatin1(kLinkWatch));
+    watch.setWorldId(QWebEngineScript::ApplicationWorld);
+    watch.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    watch.setRunsOnSubFrames(false);
+    scripts().insert(watch);
 }
 
 bool PreviewPage::isExternal(const QUrl &url)
@@ -30,41 +86,70 @@ bool PreviewPage::isExternal(const QUrl &url)
            scheme == QStringLiteral("mailto");
 }
 
-void PreviewPage::userActed()
+QUrl PreviewPage::keptMailto(const QUrl &url)
 {
-    m_userClicks.append(m_clock.elapsed());
-}
-
-bool PreviewPage::takeUserClick()
-{
-    const qint64 now = m_clock.elapsed();
-    while (!m_userClicks.isEmpty() && now - m_userClicks.first() > kClickLeadsWithinMs)
-        m_userClicks.removeFirst();
-    if (m_userClicks.isEmpty())
-        return false;
-    m_userClicks.removeFirst();
-    return true;
+    static const QStringList kept = {QStringLiteral("to"), QStringLiteral("cc"),
+                                     QStringLiteral("bcc"), QStringLiteral("subject"),
+                                     QStringLiteral("body")};
+    QUrlQuery query;
+    for (const auto &[key, value] : QUrlQuery(url).queryItems(QUrl::FullyEncoded)) {
+        if (kept.contains(key.toLower()))
+            query.addQueryItem(key, value);
+    }
+    QUrl result = url;
+    result.setQuery(query.isEmpty() ? QString() : query.query(QUrl::FullyEncoded),
+                    QUrl::StrictMode);
+    return result;
 }
 
 bool PreviewPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
-    const bool own = isSitePage && isSitePage(url);
-    const bool clicked = type == NavigationTypeLinkClicked && takeUserClick();
-    if (clicked && !own && isExternal(url)) {
-        emit externalLinkClicked(url);
-        return false;
-    }
     // Frames load what they name, as in a browser; the engine and the profile keep them from
     // local files.
     if (!isMainFrame)
         return !url.isLocalFile();
-    // The editor's own loads: the refresh and its notices.
+    // The editor's own loads: the refresh, its notices and the site's pages the user chose.
     if (type == NavigationTypeTyped)
         return true;
-    if (samePage(url, m_shown) || (clicked && own))
+    if (samePage(url, m_shown) || samePage(url, this->url()))
         return true;
-    emit navigationRefused(url);
+    if (type == NavigationTypeFormSubmitted) {
+        emit navigationRefused(url, Refusal::Form);
+        return false;
+    }
+    // Whether the user clicked a link to url is known in the editor's own world only; the
+    // navigation waits for nothing, and is made anew when it was the user's.
+    const QPointer<PreviewPage> self(this);
+    runJavaScript(takeClickedLink(url), QWebEngineScript::ApplicationWorld,
+                  [self, url](const QVariant &clicked) {
+                      if (self)
+                          self->followIfClicked(url, clicked.toBool());
+                  });
     return false;
+}
+
+void PreviewPage::followIfClicked(const QUrl &url, bool byClick)
+{
+    // The second click of a double click leads where the first went: one opening, and
+    // nothing to say of the second.
+    const bool again = url == m_followed && m_sinceFollowed.isValid() &&
+                       m_sinceFollowed.elapsed() <
+                           std::max(kClickLeadsWithinMs,
+                                    QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    if (again)
+        return;
+    if (byClick) {
+        m_followed = url;
+        m_sinceFollowed.start();
+    }
+    if (byClick && isSitePage && isSitePage(url)) {
+        load(url);
+        emit sitePageOpened(url);
+    } else if (byClick && isExternal(url)) {
+        emit externalLinkClicked(url.scheme() == QStringLiteral("mailto") ? keptMailto(url) : url);
+    } else {
+        emit navigationRefused(url, Refusal::ByItself);
+    }
 }
 
 void PreviewPage::javaScriptAlert(const QUrl &, const QString &msg)
