@@ -121,6 +121,7 @@ void frmMain::createCommands()
         });
     });
     connect(m_update, &QPushButton::clicked, m_preview, &LivePreview::update_Click);
+    connect(m_webBrowser, &PreviewWidget::reloadRequested, m_preview, &LivePreview::update_Click);
     connect(m_autoUpdateOn, &QRadioButton::clicked, m_preview, &LivePreview::auto_update_on_Click);
     connect(m_autoUpdateOff, &QRadioButton::clicked, m_preview,
             &LivePreview::auto_update_off_Click);

@@ -31,6 +31,19 @@ public:
     {
         return tr("%1 (%2)").arg(address, reason);
     }
+    static QString moreNotLoaded(int count) { return tr("... and %n more", nullptr, count); }
+    static QString sitePageShown(const QString &page)
+    {
+        return tr("Showing %1, a page of the site; the next refresh shows the page you edit.")
+            .arg(page);
+    }
+    static QString formRefused() { return tr("a form was sent; the preview stays on the page"); }
+    // The view's own menu.
+    static QString copy() { return tr("&Copy"); }
+    static QString copyLinkAddress() { return tr("Copy &Link Address"); }
+    static QString copyImage() { return tr("Copy &Image"); }
+    static QString selectAll() { return tr("Select &All"); }
+    static QString reload() { return tr("&Reload"); }
     static QString didNotLoad() { return tr("it could not be loaded"); }
     static QString navigationRefused()
     {

@@ -19,4 +19,6 @@ public:
 signals:
     // A link in the page leads to the web or to mail, for the desktop to open.
     void externalLinkClicked(const QUrl &url);
+    // The user asked the preview to show the page anew, as UPDATE! does.
+    void reloadRequested();
 };

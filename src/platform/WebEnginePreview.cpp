@@ -9,8 +9,10 @@
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QVBoxLayout>
+#include <QWebEngineContextMenuRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -28,6 +30,8 @@ constexpr int kLoadGraceMs = 2000;
 constexpr int kProbeGraceMs = 3000;
 // A loaded page is asked what failed at once, and again after a while for later loads.
 constexpr int kLateLoadsMs = 3000;
+// The addresses the notice line's list names; the rest are counted.
+constexpr int kListedLoads = 40;
 
 // Runs in a world of its own beside the page's scripts, in every frame. A sandboxed page may
 // open no window, so a link the user clicks that would open one is followed in place, where
@@ -94,9 +98,19 @@ WebEnginePreview::WebEnginePreview(std::unique_ptr<PreviewRules> rules, QWidget 
         watchInput(child);
 
     connect(m_page, &PreviewPage::externalLinkClicked, this, &PreviewWidget::externalLinkClicked);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, this, &WebEnginePreview::showMenu);
     connect(m_page, &PreviewPage::dialogRequested, this, &WebEnginePreview::showPageDialog);
     connect(m_page, &PreviewPage::navigationRefused, this,
-            [this](const QUrl &url) { notLoaded(url, PreviewTexts::navigationRefused()); });
+            [this](const QUrl &url, PreviewPage::Refusal why) {
+                notLoaded(url, why == PreviewPage::Refusal::Form
+                                   ? PreviewTexts::formRefused()
+                                   : PreviewTexts::navigationRefused());
+            });
+    connect(m_page, &PreviewPage::sitePageOpened, this, [this](const QUrl &url) {
+        m_sitePage = shownName(url);
+        showNoticeLine();
+    });
     connect(m_server, &PreviewServer::refused, this, &WebEnginePreview::notLoaded,
             Qt::QueuedConnection);
     // A load cut short (by a renderer ended, or by the next refresh) says nothing of the
@@ -187,6 +201,12 @@ bool WebEnginePreview::eventFilter(QObject *watched, QEvent *event)
         return PreviewWidget::eventFilter(watched, event);
     }
     switch (event->type()) {
+    case QEvent::Wheel:
+        // A turn the page has no use for (at the end of its scrolling) comes back to the view
+        // to go on to its parents; it stops here, so it never scrolls the source pane.
+        if (watched == m_view)
+            return true;
+        break;
     case QEvent::ChildAdded:
         if (watched == m_view)
             watchInput(static_cast<QChildEvent *>(event)->child());
@@ -195,19 +215,32 @@ bool WebEnginePreview::eventFilter(QObject *watched, QEvent *event)
         if (m_container)
             m_container->setFocus(Qt::MouseFocusReason);
         break;
-    case QEvent::MouseButtonRelease:
-        m_page->userActed();
-        break;
-    case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
-            m_page->userActed();
-        break;
-    }
     default:
         break;
     }
     return PreviewWidget::eventFilter(watched, event);
+}
+
+void WebEnginePreview::showMenu(const QPoint &position)
+{
+    // Only what does something for the author: the engine's own menu offers going back,
+    // saving, new windows and the inspector, none of which the preview has.
+    const QWebEngineContextMenuRequest *request = m_view->lastContextMenuRequest();
+    auto *menu = new QMenu(m_view);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto add = [this, menu](const QString &text, QWebEnginePage::WebAction action) {
+        menu->addAction(text, m_page, [this, action] { m_page->triggerAction(action); });
+    };
+    if (request && !request->selectedText().isEmpty())
+        add(PreviewTexts::copy(), QWebEnginePage::Copy);
+    if (request && request->linkUrl().isValid())
+        add(PreviewTexts::copyLinkAddress(), QWebEnginePage::CopyLinkToClipboard);
+    if (request && request->mediaType() == QWebEngineContextMenuRequest::MediaTypeImage)
+        add(PreviewTexts::copyImage(), QWebEnginePage::CopyImageToClipboard);
+    add(PreviewTexts::selectAll(), QWebEnginePage::SelectAll);
+    menu->addSeparator();
+    menu->addAction(PreviewTexts::reload(), this, &PreviewWidget::reloadRequested);
+    menu->popup(m_view->mapToGlobal(position));
 }
 
 void WebEnginePreview::watchInput(QObject *child)
@@ -223,6 +256,8 @@ void WebEnginePreview::navigate(const QString &localPath)
     m_reloaded = false;
     m_dialogsNotShown = 0;
     m_notLoaded.clear();
+    m_notLoadedFirst.clear();
+    m_sitePage.clear();
     showNoticeLine();
     if (!m_interceptor) {
         showNotice(PreviewTexts::noServer(m_serverError));
@@ -247,15 +282,27 @@ void WebEnginePreview::setPageFile(const QString &path)
     m_pageFile = path;
 }
 
+QString WebEnginePreview::shownName(const QUrl &address) const
+{
+    if (!m_server->isOwn(address))
+        return address.toDisplayString();
+    // The server's addresses stand for the files on disk; a page without a file names them
+    // as it wrote them, not under the editor's own folder it is shown from.
+    const QString path = address.path(QUrl::FullyDecoded);
+    const QString folder = m_previewFile.left(m_previewFile.lastIndexOf(u'/') + 1);
+    if (m_pageFile.isEmpty() && !folder.isEmpty() && path.startsWith(folder))
+        return path.mid(folder.size());
+    return path;
+}
+
 void WebEnginePreview::notLoaded(const QUrl &address, const QString &reason)
 {
-    // The server's addresses stand for the files on disk.
-    const QString where =
-        m_server->isOwn(address) ? address.path(QUrl::FullyDecoded) : address.toDisplayString();
-    const QString line = PreviewTexts::notLoadedLine(where, reason);
+    const QString line = PreviewTexts::notLoadedLine(shownName(address), reason);
     if (m_notLoaded.contains(line))
         return;
-    m_notLoaded.append(line);
+    m_notLoaded.insert(line);
+    if (m_notLoadedFirst.size() < kListedLoads)
+        m_notLoadedFirst.append(line);
     showNoticeLine();
 }
 
@@ -280,15 +327,21 @@ void WebEnginePreview::askWhatFailed()
 
 void WebEnginePreview::showNoticeLine()
 {
-    // One line above the view for what the page lacks, the whole list where the pointer rests,
-    // so the view keeps its room.
+    // One line above the view for what the page lacks, the first of the list where the pointer
+    // rests, so the view keeps its room.
     QStringList lines;
+    if (!m_sitePage.isEmpty())
+        lines << PreviewTexts::sitePageShown(m_sitePage);
     if (m_dialogsNotShown > 0)
         lines << PreviewTexts::dialogsNotShown(m_dialogsNotShown);
-    if (!m_notLoaded.isEmpty())
-        lines << PreviewTexts::notLoaded(m_notLoaded.first(), int(m_notLoaded.size()) - 1);
+    const int count = int(m_notLoaded.size());
+    if (count > 0)
+        lines << PreviewTexts::notLoaded(m_notLoadedFirst.first(), count - 1);
+    QStringList listed = m_notLoadedFirst;
+    if (count > listed.size())
+        listed << PreviewTexts::moreNotLoaded(count - int(listed.size()));
     m_notice->setText(lines.join(u'\n'));
-    m_notice->setToolTip(m_notLoaded.join(u'\n'));
+    m_notice->setToolTip(listed.join(u'\n'));
     m_notice->setVisible(!lines.isEmpty());
 }
 

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
@@ -45,7 +46,9 @@ protected:
 
 private:
     void watchInput(QObject *child);
+    void showMenu(const QPoint &position);
     void notLoaded(const QUrl &address, const QString &reason);
+    QString shownName(const QUrl &address) const;
     void showNoticeLine();
     void askWhatFailed();
     void load();
@@ -67,7 +70,9 @@ private:
     QString m_previewFile;
     QString m_pageFile;
     QString m_serverError;
-    QStringList m_notLoaded; // what the page shown could not have, and why
+    QSet<QString> m_notLoaded;    // what the page shown could not have, and why
+    QStringList m_notLoadedFirst; // the first of them, in the order they came
+    QString m_sitePage;           // the page of the site the user clicked to, if any
 
     // A load that has not finished in time is checked with a probe script; a renderer that
     // does not answer it is ended, and the page is loaded again, once: a page that hangs
