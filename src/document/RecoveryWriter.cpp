@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QMetaObject>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArrayView bytesOf(QStringView text)
@@ -86,6 +89,12 @@ void RecoveryWriter::writeCopy(const Job &job)
         RecoveryCopies::header({m_copyPath, m_lockPath, job.page, job.when, {}}, job.text.size());
     QList<QByteArrayView> pieces{header};
     job.text.forEachRun([&pieces](QStringView run) { pieces.append(bytesOf(run)); });
+    // The copy is the user's text: made private before its first byte, and a save file keeps
+    // the mode of the file it replaces.
+    const QByteArray path = QFile::encodeName(m_copyPath);
+    if (const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        fd >= 0)
+        ::close(fd);
     QString error;
     if (!CheckedFile::writeWhole(m_copyPath, pieces, &error))
         QMetaObject::invokeMethod(
