@@ -7,6 +7,7 @@
 
 #include <QActionEvent>
 #include <QChildEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -18,6 +19,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <QWindow>
 
 #include <signal.h>
 #include <utility>
@@ -108,7 +110,7 @@ WebEnginePreview::WebEnginePreview(std::unique_ptr<PreviewRules> rules, QWidget 
                                    : PreviewTexts::navigationRefused());
             });
     connect(m_page, &PreviewPage::sitePageOpened, this, [this](const QUrl &url) {
-        m_sitePage = shownName(url);
+        m_sitePage = QFileInfo(url.path(QUrl::FullyDecoded)).fileName();
         showNoticeLine();
     });
     connect(m_server, &PreviewServer::refused, this, &WebEnginePreview::notLoaded,
@@ -153,6 +155,8 @@ void WebEnginePreview::embedView()
     m_viewPlace = nullptr;
     setFocusProxy(container);
     container->installEventFilter(this);
+    if (QWindow *outer = window()->windowHandle())
+        outer->installEventFilter(this);
     m_container = container;
     m_view->addActions(actions());
     m_view->show();
@@ -185,6 +189,11 @@ bool WebEnginePreview::eventFilter(QObject *watched, QEvent *event)
 {
     // Keys for the view can come to its place in the main window rather than to its own
     // window: they go on to the widget of the view that has the focus.
+    // A wheel turn the page has no use for (at the end of its scrolling) is sent on by the
+    // engine to the window the view is embedded in, at the view's own coordinates, where it
+    // would scroll whatever lies there in the main window: the source pane.
+    if (event->type() == QEvent::Wheel && watched->isWindowType() && !event->spontaneous())
+        return true;
     if (watched == m_container) {
         switch (event->type()) {
         case QEvent::KeyPress:
@@ -201,12 +210,6 @@ bool WebEnginePreview::eventFilter(QObject *watched, QEvent *event)
         return PreviewWidget::eventFilter(watched, event);
     }
     switch (event->type()) {
-    case QEvent::Wheel:
-        // A turn the page has no use for (at the end of its scrolling) comes back to the view
-        // to go on to its parents; it stops here, so it never scrolls the source pane.
-        if (watched == m_view)
-            return true;
-        break;
     case QEvent::ChildAdded:
         if (watched == m_view)
             watchInput(static_cast<QChildEvent *>(event)->child());

@@ -13,6 +13,7 @@
 #include <QHostAddress>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -58,6 +59,7 @@ private slots:
     void whatDidNotLoadIsListedAboveTheView();
     void linksToTheWebOpenOnTheDesktop();
     void keysTypedInThePreviewReachThePage();
+    void menuOfThePreviewHoldsWhatWorks();
     void alertLoopLeavesTheEditorWorking();
     void busyPageIsReplacedByTheNextRefresh();
     void crashedRendererRecoversAtTheNextRefresh();
@@ -171,6 +173,13 @@ void WebPreviewTest::whatDidNotLoadIsListedAboveTheView()
     w.show(QStringLiteral("<link rel=\"stylesheet\" href=\"css/site.css\"><p>clean</p>"));
     QTRY_COMPARE_WITH_TIMEOUT(w.bodyText(), QStringLiteral("clean"), 30000);
     QVERIFY(!notice->isVisible());
+
+    // A page not saved yet names what it lacks as it wrote it.
+    w.messages.answers << MessageBoxes::Answer::No;
+    parts(*w.window).actions().newPage->trigger();
+    w.show(QStringLiteral("<img src=\"images/none.png\"><p>unsaved</p>"));
+    QTRY_VERIFY2_WITH_TIMEOUT(notice->toolTip() == QStringLiteral("images/none.png (not found)"),
+                              qPrintable(notice->toolTip()), 30000);
 }
 
 void WebPreviewTest::linksToTheWebOpenOnTheDesktop()
@@ -204,9 +213,14 @@ void WebPreviewTest::linksToTheWebOpenOnTheDesktop()
     QVERIFY(w.clickElement(QStringLiteral("o"), false));
     QTRY_COMPARE_WITH_TIMEOUT(w.bodyText(), QStringLiteral("elsewhere"), 30000);
     QVERIFY(!w.showsPreviewFile());
+    auto *notice = w.webPreview->findChild<QLabel *>(QStringLiteral("pageNotice"));
+    QVERIFY(notice && notice->isVisible());
+    QVERIFY2(notice->text().startsWith(QStringLiteral("Showing other.html, a page of the site")),
+             qPrintable(notice->text()));
     w.show(QStringLiteral("<p>back</p>"));
     QTRY_COMPARE_WITH_TIMEOUT(w.bodyText(), QStringLiteral("back"), 30000);
     QVERIFY(w.showsPreviewFile());
+    QVERIFY(!notice->isVisible());
     QCOMPARE(w.launcher.opened, expected);
 }
 
@@ -229,6 +243,45 @@ void WebPreviewTest::keysTypedInThePreviewReachThePage()
         QStringLiteral("typed"), 10000);
     QVERIFY(parts(*w.window).txtWrite().text().startsWith(QStringLiteral("<p>form</p>")));
     QVERIFY(!parts(*w.window).txtWrite().text().contains(QStringLiteral("typed")));
+}
+
+// The view's menu holds only what works, Reload doing what UPDATE! does.
+void WebPreviewTest::menuOfThePreviewHoldsWhatWorks()
+{
+    RealWindow w;
+    w.show(QStringLiteral("<p>menu</p><a href=\"https://example.invalid/\">link</a>"));
+    QTRY_VERIFY_WITH_TIMEOUT(w.bodyText().startsWith(QStringLiteral("menu")), 30000);
+    QVERIFY(w.hearsClicks());
+    QWidget *surface = w.webPreview->view()->focusProxy();
+
+    // The menu, on a link.
+    const QVariantList box =
+        evaluate(w.page, QStringLiteral("(function (r) { return [r.left + 5, r.top + 5]; })"
+                                        "(document.links[0].getBoundingClientRect())"))
+            .toList();
+    QCOMPARE(box.size(), 2);
+    QTest::mouseClick(surface, Qt::RightButton, {},
+                      QPoint(int(box[0].toDouble()), int(box[1].toDouble())));
+    QMenu *menu = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())),
+                             10000);
+    QStringList texts;
+    QAction *reload = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        texts << action->text();
+        if (action->text() == QStringLiteral("&Reload"))
+            reload = action;
+    }
+    QCOMPARE(texts, QStringList({QStringLiteral("Copy &Link Address"),
+                                 QStringLiteral("Select &All"), QStringLiteral("&Reload")}));
+    QVERIFY(reload);
+    // Reload shows the text as it stands now, as UPDATE! does.
+    parts(*w.window).txtWrite().setText(QStringLiteral("<p>reloaded</p>"));
+    menu->close();
+    reload->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(w.bodyText(), QStringLiteral("reloaded"), 30000);
 }
 
 void WebPreviewTest::alertLoopLeavesTheEditorWorking()

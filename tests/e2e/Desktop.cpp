@@ -274,6 +274,18 @@ bool Desktop::click(XWindow window, QPoint at) const
     return ok;
 }
 
+bool Desktop::wheel(XWindow window, QPoint at, int clicks) const
+{
+    bool ok = false;
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window),
+         QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+         QStringLiteral("--repeat"), QString::number(clicks), QStringLiteral("--delay"),
+         QStringLiteral("10"), QStringLiteral("5")},
+        &ok);
+    return ok;
+}
+
 bool Desktop::requestClose(XWindow window) const
 {
     xcb_client_message_event_t message{};

@@ -63,6 +63,9 @@ public:
     bool type(const QString &text) const;
     // A click at a point of a window's client area, in pixels.
     bool click(XWindow window, QPoint at) const;
+    // Turns the wheel down by clicks notches with the pointer at a point of a window's client
+    // area.
+    bool wheel(XWindow window, QPoint at, int clicks) const;
     // Asks the window to close, as its close box does.
     bool requestClose(XWindow window) const;
     // The WM_NORMAL_HINTS flags the program set on the window.

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -97,6 +98,7 @@ private slots:
     void findDialogIsPlacedByTheWindowSystem();
     void killedEditorsChangesComeBack();
     void fileChangedByAnotherProgram();
+    void wheelOverThePreviewStaysThere();
 
 private:
     std::unique_ptr<Desktop> m_desktop;
@@ -482,6 +484,54 @@ void EndToEndTest::fileChangedByAnotherProgram()
     QVERIFY(saved);
     QVERIFY(d.waitForFocus(*saved) && d.keys({QStringLiteral("Return")}));
     QCOMPARE(read(page), QByteArray("<p>one</p>\r\nmine\r\n"));
+}
+
+// A wheel turned over the preview past the end of the page never scrolls the source pane:
+// the author's next click lands on the line they see.
+void EndToEndTest::wheelOverThePreviewStaysThere()
+{
+    m_desktop = std::make_unique<Desktop>();
+    Desktop &d = *m_desktop;
+    QVERIFY2(d.startDisplay(), qPrintable(d.error()));
+    QVERIFY(QDir().mkpath(d.homePath()));
+    const QString page = d.homePath() + QStringLiteral("/long.html");
+    QByteArray text;
+    for (int i = 0; i < 150; ++i)
+        text += "<p>line " + QByteArray::number(i) + "</p>\n";
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+    file.close();
+    QVERIFY2(d.startProgram({page}), qPrintable(d.error()));
+    const XWindow main = d.mainWindow();
+    const QRect g = d.geometry(main);
+    const auto shot = [&d, g](const QString &name) {
+        const QString path = QDir::temp().filePath(name);
+        return d.screenshot(path) ? QImage(path).copy(g) : QImage();
+    };
+    // The source pane's rows, from a little below its top to a little above its bottom.
+    const QPoint sourceTop =
+        at(d, main, kMainClient, QPointF(kSourcePane.center().x(), kSourcePane.top() + 300));
+    const QPoint sourceBottom =
+        at(d, main, kMainClient, QPointF(kSourcePane.center().x(), kSourcePane.bottom() - 300));
+    const QPoint previewTop =
+        at(d, main, kMainClient, QPointF(kPreview.center().x(), kPreview.top() + 300));
+    const QRect source(0, sourceTop.y(), g.width(), sourceBottom.y() - sourceTop.y());
+    const QRect preview(0, previewTop.y(), g.width(), g.height() - previewTop.y() - 10);
+    const QImage before = shot(QStringLiteral("larkspire-e2e-wheel-1.png"));
+    QVERIFY(!before.isNull());
+
+    // Far past the end of the page shown.
+    QVERIFY(d.wheel(main, centre(d, main, kMainClient, kPreview), 150));
+    QImage after;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (after = shot(QStringLiteral("larkspire-e2e-wheel-2.png"))).copy(preview) !=
+            before.copy(preview),
+        kTimeoutMs);
+    QVERIFY(d.wheel(main, centre(d, main, kMainClient, kPreview), 150));
+    // Once the wheel has been handled the window answers; then the pane must be as it was.
+    QVERIFY(d.keyAndWait(main, 50) >= 0); // Shift, which types nothing
+    after = shot(QStringLiteral("larkspire-e2e-wheel-3.png"));
+    QVERIFY(after.copy(source) == before.copy(source));
 }
 
 QTEST_GUILESS_MAIN(EndToEndTest)
