@@ -568,6 +568,15 @@ void PlainTextPane::followUserEdit(int position, int added)
     const int first = doc->findBlock(from).blockNumber();
     const int addedBreaks = doc->findBlock(to).blockNumber() - first;
     const int removedBreaks = addedBreaks - (doc->blockCount() - m_blockCount);
+    if (lineEnds() == LineEnds::Lf) {
+        // A line the user breaks on an LF page ends in LF.
+        QTextBlock block = doc->findBlockByNumber(first);
+        for (int n = 0; n < addedBreaks && block.isValid(); ++n) {
+            block = block.next();
+            if (block.userState() == AfterCrLf)
+                block.setUserState(AfterLoneLf);
+        }
+    }
     if (removedBreaks >= 0) {
         // Blocks before the change are untouched, so its start maps as before.
         const qsizetype docStart = toDoc(from);

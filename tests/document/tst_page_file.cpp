@@ -1,5 +1,5 @@
-#include "TestFiles.h"
 #include "SmallDisk.h"
+#include "TestFiles.h"
 #include "document/PageFile.h"
 
 #include <QDir>
@@ -68,22 +68,39 @@ void PageFileTest::readLineRules_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
-    QTest::newRow("empty file") << QByteArray() << "";
-    QTest::newRow("CR LF lines come back unchanged") << QByteArray("a\r\nb\r\n") << "a\r\nb\r\n";
-    QTest::newRow("no final line end gets one") << QByteArray("a\r\nb") << "a\r\nb\r\n";
-    QTest::newRow("LF-only file is one line") << QByteArray("a\nb\n") << "a\nb\n\r\n";
-    QTest::newRow("lone CR becomes CR LF") << QByteArray("a\rb") << "a\r\nb\r\n";
-    QTest::newRow("CR at the very end") << QByteArray("a\r") << "a\r\n";
-    QTest::newRow("blank lines kept") << QByteArray("\r\n\r\n") << "\r\n\r\n";
+    QTest::addColumn<LineEnds>("lineEnds");
+    QTest::newRow("empty file") << QByteArray() << "" << LineEnds::CrLf;
+    QTest::newRow("CR LF lines come back unchanged") << QByteArray("a\r\nb\r\n") << "a\r\nb\r\n"
+                                                     << LineEnds::CrLf;
+    QTest::newRow("no final line end gets one") << QByteArray("a\r\nb") << "a\r\nb\r\n"
+                                                << LineEnds::CrLf;
+    QTest::newRow("LF file is read as it is") << QByteArray("a\nb\n") << "a\nb\n" << LineEnds::Lf;
+    QTest::newRow("LF file without a final LF gains one") << QByteArray("a\nb") << "a\nb\n"
+                                                          << LineEnds::Lf;
+    QTest::newRow("a single LF") << QByteArray("\n") << "\n" << LineEnds::Lf;
+    QTest::newRow("mixed: LF is an ordinary character")
+        << QByteArray("a\nb\r\nc") << "a\nb\r\nc\r\n"
+        << LineEnds::CrLf;
+    QTest::newRow("lone CR becomes CR LF") << QByteArray("a\rb") << "a\r\nb\r\n" << LineEnds::CrLf;
+    QTest::newRow("lone CR beside LF lines") << QByteArray("a\rb\nc\n") << "a\r\nb\nc\n\r\n"
+                                             << LineEnds::CrLf;
+    QTest::newRow("no line end at all") << QByteArray("abc") << "abc\r\n" << LineEnds::CrLf;
+    QTest::newRow("CR at the very end") << QByteArray("a\r") << "a\r\n" << LineEnds::CrLf;
+    QTest::newRow("blank lines kept") << QByteArray("\r\n\r\n") << "\r\n\r\n" << LineEnds::CrLf;
     QTest::newRow("NUL bytes are characters")
-        << QByteArray("a\0b", 3) << QStringLiteral("a") + QChar(0) + QStringLiteral("b\r\n");
-    QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9\r\n") << QStringLiteral("caf\u00e9\r\n");
+        << QByteArray("a\0b", 3) << QStringLiteral("a") + QChar(0) + QStringLiteral("b\r\n")
+        << LineEnds::CrLf;
+    QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9\r\n") << QStringLiteral("caf\u00e9\r\n")
+                           << LineEnds::CrLf;
     QTest::newRow("not UTF-8: Windows-1252")
-        << QByteArray("caf\xe9 \x80\r\n") << QStringLiteral("caf\u00e9 \u20ac\r\n");
+        << QByteArray("caf\xe9 \x80\r\n") << QStringLiteral("caf\u00e9 \u20ac\r\n")
+        << LineEnds::CrLf;
+    QTest::newRow("Windows-1252 LF file")
+        << QByteArray("caf\xe9\n") << QStringLiteral("caf\u00e9\n") << LineEnds::Lf;
     QTest::newRow("incomplete sequence at the end: Windows-1252")
-        << QByteArray("ok \xc3") << QStringLiteral("ok \u00c3\r\n");
+        << QByteArray("ok \xc3") << QStringLiteral("ok \u00c3\r\n") << LineEnds::CrLf;
     QTest::newRow("BOM kept as a character")
-        << QByteArray("\xef\xbb\xbfhi") << QStringLiteral("\ufeffhi\r\n");
+        << QByteArray("\xef\xbb\xbfhi") << QStringLiteral("\ufeffhi\r\n") << LineEnds::CrLf;
 }
 
 void PageFileTest::readLineRules()
@@ -96,6 +113,7 @@ void PageFileTest::readLineRules()
     const auto loaded = PageFile::ReadTextFile(path, &error);
     QVERIFY(loaded);
     QTEST(loaded->text, "text");
+    QTEST(loaded->lineEnds, "lineEnds");
 }
 
 void PageFileTest::roundTrip_data()
@@ -106,16 +124,22 @@ void PageFileTest::roundTrip_data()
     // does not gains exactly one CR LF.
     QTest::newRow("CR LF") << QByteArray("<p>\r\n</p>\r\n") << QByteArray("<p>\r\n</p>\r\n");
     QTest::newRow("no final line end") << QByteArray("a\r\nb") << QByteArray("a\r\nb\r\n");
-    QTest::newRow("lone LF survives") << QByteArray("a\nb") << QByteArray("a\nb\r\n");
-    QTest::newRow("final LF is no line end") << QByteArray("a\nb\n") << QByteArray("a\nb\n\r\n");
+    QTest::newRow("LF file") << QByteArray("a\nb\n") << QByteArray("a\nb\n");
+    QTest::newRow("LF file without a final LF") << QByteArray("a\nb") << QByteArray("a\nb\n");
+    QTest::newRow("LF blank lines at the end") << QByteArray("a\n\n\n") << QByteArray("a\n\n\n");
+    QTest::newRow("mixed: lone LF survives") << QByteArray("a\nb\r\n") << QByteArray("a\nb\r\n");
+    QTest::newRow("mixed: final LF is no line end")
+        << QByteArray("a\r\nb\n") << QByteArray("a\r\nb\n\r\n");
     QTest::newRow("lone CR becomes CR LF") << QByteArray("a\rb\r\n") << QByteArray("a\r\nb\r\n");
+    QTest::newRow("no line end at all") << QByteArray("abc") << QByteArray("abc\r\n");
     QTest::newRow("blank lines at the end") << QByteArray("a\r\n\r\n") << QByteArray("a\r\n\r\n");
     QTest::newRow("empty") << QByteArray() << QByteArray("\r\n");
     QTest::newRow("NUL bytes") << QByteArray("\0x\0", 3) << QByteArray("\0x\0\r\n", 5);
     QTest::newRow("UTF-8") << QByteArray("\xe2\x82\xac\r\n") << QByteArray("\xe2\x82\xac\r\n");
     QTest::newRow("Windows-1252 stays Windows-1252")
         << QByteArray("\x80\xe9\x81\x9d\r\n") << QByteArray("\x80\xe9\x81\x9d\r\n");
-    QTest::newRow("UTF-8 BOM") << QByteArray("\xef\xbb\xbfx\r\n") << QByteArray("\xef\xbb\xbfx\r\n");
+    QTest::newRow("UTF-8 BOM") << QByteArray("\xef\xbb\xbfx\r\n")
+                               << QByteArray("\xef\xbb\xbfx\r\n");
 }
 
 void PageFileTest::roundTrip()
@@ -127,13 +151,15 @@ void PageFileTest::roundTrip()
     QString error;
     const auto loaded = PageFile::ReadTextFile(path, &error);
     QVERIFY(loaded);
-    QVERIFY(PageFile::WriteTextFile(path, loaded->text, loaded->codePage, &error));
+    QVERIFY(
+        PageFile::WriteTextFile(path, loaded->text, loaded->codePage, loaded->lineEnds, &error));
     QTEST(readBytes(path), "saved");
     // Opening and saving again changes nothing more.
     for (int i = 0; i < 10; ++i) {
         const auto again = PageFile::ReadTextFile(path, &error);
         QVERIFY(again);
-        QVERIFY(PageFile::WriteTextFile(path, again->text, again->codePage, &error));
+        QVERIFY(
+            PageFile::WriteTextFile(path, again->text, again->codePage, again->lineEnds, &error));
     }
     QTEST(readBytes(path), "saved");
 }
@@ -142,16 +168,18 @@ void PageFileTest::unwritablePlacesLeaveTheOldFileWhole()
 {
     QTemporaryDir dir;
     QString error;
-    QVERIFY(!PageFile::WriteTextFile(QString(), QStringLiteral("x"), CodePage::Utf8, &error));
+    QVERIFY(!PageFile::WriteTextFile(QString(), QStringLiteral("x"), CodePage::Utf8, LineEnds::CrLf,
+                                     &error));
     QVERIFY(!PageFile::WriteTextFile(dir.filePath(QStringLiteral("missing/page.html")),
-                                     QStringLiteral("x"), CodePage::Utf8, &error));
-    QVERIFY(!PageFile::WriteTextFile(dir.path(), QStringLiteral("x"), CodePage::Utf8, &error));
+                                     QStringLiteral("x"), CodePage::Utf8, LineEnds::CrLf, &error));
+    QVERIFY(!PageFile::WriteTextFile(dir.path(), QStringLiteral("x"), CodePage::Utf8,
+                                     LineEnds::CrLf, &error));
     QVERIFY(QDir(dir.path()).exists());
 
     // A character Windows-1252 cannot hold is written as a numeric reference.
     const QString path = dir.filePath(QStringLiteral("legacy.html"));
     QVERIFY(PageFile::WriteTextFile(path, QStringLiteral("\u2603 \U0001F600 \u20ac"),
-                                    CodePage::Windows1252, &error));
+                                    CodePage::Windows1252, LineEnds::CrLf, &error));
     QCOMPARE(readBytes(path), QByteArray("&#9731; &#128512; \x80\r\n"));
 }
 
@@ -213,14 +241,15 @@ void PageFileTest::saveAsUser()
     QString error;
     const int size = qEnvironmentVariableIntValue("LARKSPIRE_SAVE_SIZE");
     if (size == 0) {
-        QVERIFY2(PageFile::WriteTextFile(path, QStringLiteral("new"), CodePage::Utf8, &error),
+        QVERIFY2(PageFile::WriteTextFile(path, QStringLiteral("new"), CodePage::Utf8,
+                                         LineEnds::CrLf, &error),
                  qPrintable(error));
         return;
     }
     // A page larger than the disk can take: the save fails and says why, the file as it was.
     bool oldFileKept = false;
-    QVERIFY(!PageFile::WriteTextFile(path, QString(size, u'n'), CodePage::Utf8, &error,
-                                     &oldFileKept));
+    QVERIFY(!PageFile::WriteTextFile(path, QString(size, u'n'), CodePage::Utf8, LineEnds::CrLf,
+                                     &error, &oldFileKept));
     QCOMPARE(error, QStringLiteral("No space left on device"));
     QVERIFY(oldFileKept);
 }
@@ -237,8 +266,8 @@ void PageFileTest::readOnlyFolder()
                                .arg(dir.path())}) != 0)
         QSKIP("mount refused here: cannot make a read-only folder");
     QString error;
-    const bool written =
-        PageFile::WriteTextFile(path, QStringLiteral("new"), CodePage::Utf8, &error);
+    const bool written = PageFile::WriteTextFile(path, QStringLiteral("new"), CodePage::Utf8,
+                                                 LineEnds::CrLf, &error);
     QProcess::execute(QStringLiteral("umount"), {dir.path()});
     QVERIFY(!written);
     QVERIFY(!error.isEmpty());
@@ -263,7 +292,7 @@ void PageFileTest::fullDiskInNamespace()
     QString error;
     bool oldFileKept = false;
     const bool written = PageFile::WriteTextFile(path, QString(60000, u'n'), CodePage::Utf8,
-                                                 &error, &oldFileKept);
+                                                 LineEnds::CrLf, &error, &oldFileKept);
     const QByteArray after = readBytes(path);
     SmallDisk::unmount(dir.path());
     QVERIFY(!written);

@@ -103,6 +103,7 @@ private slots:
     void writerWritesTheLatestTextFromItsPieces();
     void unsavedChangesKeepACopyUntilSavedOrGivenUp();
     void offeredCopyComesBackAsOneEdit();
+    void anLfPageComesBackAsAnLfPage();
     void copyThatCannotBeWrittenIsSaidOnce();
     void saveAsksBeforeWritingOverAnotherProgramsChange();
     void changeOnDiskOffersReloadThatUndoTakesBack();
@@ -171,6 +172,7 @@ void RecoveryTest::copyKeepsTheTextExactly()
                QDateTime::fromMSecsSinceEpoch(1765000000123), kAwkward);
     copy.page.codePage = CodePage::Windows1252;
     copy.page.disk = {true, 1234, 1765000000123456789, size_t(0xfedcba9876543210)};
+    copy.page.lineEnds = LineEnds::Lf;
     put(copy);
     const auto back = RecoveryCopies::read(copy.path);
     QVERIFY(back);
@@ -293,6 +295,29 @@ void RecoveryTest::offeredCopyComesBackAsOneEdit()
     parts(w.main).cmdUndo()->click();
     QCOMPARE(parts(w.main).txtWrite().text(), before);
     QCOMPARE(parts(w.main).page().fileName(), QString());
+}
+
+void RecoveryTest::anLfPageComesBackAsAnLfPage()
+{
+    Window w;
+    RecoveryCopy copy = copyOf(w.recoveryFolder, QStringLiteral("index"),
+                               w.dir.filePath(QStringLiteral("ended.lock")),
+                               QDateTime::currentDateTime(), QStringLiteral("a\nb\n"));
+    copy.page.lineEnds = LineEnds::Lf;
+    put(copy);
+    w.messages.answers = {Answer::Yes};
+    w.main.offerRecovery();
+    PlainTextPane &pane = parts(w.main).txtWrite();
+    QCOMPARE(pane.text(), QStringLiteral("a\nb\n"));
+    QTRY_VERIFY_WITH_TIMEOUT(w.copy(), 2000);
+    QCOMPARE(w.copy()->page.lineEnds, LineEnds::Lf);
+    // A new line and Save are as on the LF page it was.
+    pane.setFocus();
+    pane.setSelStart(1);
+    QTest::keyClick(&pane.widget(), Qt::Key_Return);
+    w.messages.answers = {Answer::Ok};
+    parts(w.main).actions().save->trigger();
+    QCOMPARE(readBytes(copy.page.fileName), QByteArray("a\n\nb\n"));
 }
 
 void RecoveryTest::copyThatCannotBeWrittenIsSaidOnce()
