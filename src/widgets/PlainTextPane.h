@@ -70,6 +70,8 @@ private:
     // Moves the caret over the soft break that the key e would otherwise take as a
     // character, so it moves over or deletes the character beyond.
     void stepOverSoftBreak(const QKeyEvent *e);
+    // Backspace or Delete on a surrogate pair: deletes both halves. False for any other key.
+    bool deletePair(const QKeyEvent *e);
 
     SourceHighlighter *m_highlighter;
     std::function<int(int)> m_lineOfBlock = [](int block) { return block; };
@@ -155,6 +157,12 @@ private:
     void reindex(int first, int removedBreaks, int addedBreaks);
     // Rebuilds the lone-LF index from every block.
     void reindexAll();
+    // True when a character of the widget's from..to carries a stand-in's mark.
+    bool marked(int from, int to) const;
+    // Shows the CR before offset and the LF at it, which an edit brought together, as the
+    // one line end they now are in the text, where the widget still shows a CR mark and a
+    // lone LF's break.
+    void joinLineEnd(qsizetype offset);
     void onContentsChange(int position, int removed, int added);
     // Brings the cached text up to date after an edit the user made in the widget.
     void followUserEdit(int position, int added);
