@@ -163,6 +163,10 @@ void frmMain::createCommands()
             m_recoveryNotice = message;
             showDiskChange();
         });
+        connect(m_recovery, &RecoveryKeeper::copyWrittenAgain, this, [this] {
+            m_recoveryNotice.clear();
+            showDiskChange();
+        });
     }
     connect(m_txtWrite, &PlainTextPane::longLinesChanged, this, &frmMain::showDiskChange);
     m_diskWatcher = new DiskWatcher(*m_page, this);

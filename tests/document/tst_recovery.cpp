@@ -104,7 +104,7 @@ private slots:
     void unsavedChangesKeepACopyUntilSavedOrGivenUp();
     void offeredCopyComesBackAsOneEdit();
     void anLfPageComesBackAsAnLfPage();
-    void copyThatCannotBeWrittenIsSaidOnce();
+    void copyThatCannotBeWrittenIsSaidUntilOneIsWritten();
     void saveAsksBeforeWritingOverAnotherProgramsChange();
     void changeOnDiskOffersReloadThatUndoTakesBack();
 };
@@ -320,25 +320,41 @@ void RecoveryTest::anLfPageComesBackAsAnLfPage()
     QCOMPARE(readBytes(copy.page.fileName), QByteArray("a\n\nb\n"));
 }
 
-void RecoveryTest::copyThatCannotBeWrittenIsSaidOnce()
+void RecoveryTest::copyThatCannotBeWrittenIsSaidUntilOneIsWritten()
 {
     TestPlatform fakes;
     QTemporaryDir dir;
-    writeBytes(dir.filePath(QStringLiteral("file")), "in the way");
+    const QString inTheWay = dir.filePath(QStringLiteral("file"));
+    writeBytes(inTheWay, "in the way");
     fakes.platform.recoveryFolder = dir.filePath(QStringLiteral("file/recovery"));
     frmMain main(fakes.platform, dir.filePath(QStringLiteral("larkspire")));
     main.show();
     auto *notice = main.findChild<QFrame *>(QStringLiteral("paneNotice"));
+    const auto noticeText = [notice] { return notice->findChild<QLabel *>()->text(); };
+    const QString said = QStringLiteral("Larkspire cannot keep a recovery copy of your changes: ");
     parts(main).txtWrite().setSelText(QStringLiteral("a"));
     QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), 3000);
-    QVERIFY2(notice->findChild<QLabel *>()->text().startsWith(
-                 QStringLiteral("Larkspire cannot keep a recovery copy of your changes: ")),
-             qPrintable(notice->findChild<QLabel *>()->text()));
+    QVERIFY2(noticeText().startsWith(said), qPrintable(noticeText()));
     QVERIFY(fakes.messages.shown.isEmpty()); // no box per key
     parts(main).txtWrite().setSelText(QStringLiteral("b"));
     QTest::qWait(1500);
     QVERIFY(fakes.messages.shown.isEmpty());
     QCOMPARE(parts(main).txtWrite().text().left(2), QStringLiteral("ab"));
+
+    // Once a copy is written again the notice goes; a later failure says so again.
+    QVERIFY(QFile::remove(inTheWay));
+    parts(main).txtWrite().setSelText(QStringLiteral("c"));
+    QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), 3000);
+    const QStringList copies =
+        QDir(fakes.platform.recoveryFolder).entryList({QStringLiteral("*.recovery")});
+    QCOMPARE(copies.size(), 1);
+    const QString copyPath = fakes.platform.recoveryFolder + u'/' + copies.first();
+    QVERIFY(QFile::remove(copyPath));
+    QVERIFY(QDir().mkdir(copyPath)); // a folder where the copy goes
+    parts(main).txtWrite().setSelText(QStringLiteral("d"));
+    QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), 3000);
+    QVERIFY2(noticeText().startsWith(said), qPrintable(noticeText()));
+    QVERIFY(fakes.messages.shown.isEmpty());
 }
 
 void RecoveryTest::saveAsksBeforeWritingOverAnotherProgramsChange()
