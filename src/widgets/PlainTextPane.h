@@ -87,7 +87,8 @@ private:
 // The source pane over a SourceEdit. Every line end of the text is a block break in the
 // widget, so editing stays local to a line however large the page: a CR LF is two
 // characters here and one there, and a lone LF one in both, its block remembering which it
-// stands for. A line longer than a few thousand characters is cut into pieces, each a block
+// stands for; a line the user breaks ends as lineEnds() says. A line longer than a few
+// thousand characters is cut into pieces, each a block
 // after a soft break, so a key lays out a piece and not the line. A lone CR is shown as a
 // visible mark (U+240D). The characters the widget would
 // take for a line break or a stand-in are kept as marked stand-ins, so every text comes
