@@ -138,6 +138,9 @@ void frmMain::createCommands()
     m_sysInfo =
         std::make_unique<SysInfo>(m_platform.registry, m_platform.launcher, m_platform.messages);
 
+    // New lines follow the page's line ends, restored along with it by Undo and recovery.
+    connect(m_page, &Page::identityChanged, this,
+            [this] { m_txtWrite->setLineEnds(m_page->lineEnds()); });
     m_recorder = new EditRecorder(*m_txtWrite, *m_history, this);
     // Undoing a whole-page command restores which file the page is, with its text.
     connect(m_document, &DocumentCommands::pageReplacing, m_recorder,
@@ -159,6 +162,10 @@ void frmMain::createCommands()
                                m_previewFile.lockPath(), this);
         connect(m_recovery, &RecoveryKeeper::copyFailed, this, [this](const QString &message) {
             m_recoveryNotice = message;
+            showDiskChange();
+        });
+        connect(m_recovery, &RecoveryKeeper::copyWrittenAgain, this, [this] {
+            m_recoveryNotice.clear();
             showDiskChange();
         });
     }

@@ -8,21 +8,23 @@
 
 namespace {
 
-// Clipboard text with every line end as CR LF: other programs put LF there.
-QString withCrLf(const QString &text)
+// Clipboard text with every line end (CR LF, CR or LF) as the page's own: other programs
+// put LF there.
+QString withLineEnds(const QString &text, LineEnds ends)
 {
     if (!text.contains(u'\n') && !text.contains(u'\r'))
         return text;
+    const QStringView lineEnd = lineEndText(ends);
     QString out;
     out.reserve(text.size() + text.size() / 16);
     for (qsizetype i = 0, n = text.size(); i < n; ++i) {
         const QChar c = text.at(i);
         if (c == u'\r') {
-            out += u"\r\n";
+            out += lineEnd;
             if (i + 1 < n && text.at(i + 1) == u'\n')
                 ++i;
         } else if (c == u'\n') {
-            out += u"\r\n";
+            out += lineEnd;
         } else {
             out += c;
         }
@@ -73,7 +75,7 @@ void ClipboardCommands::Paste()
 void ClipboardCommands::PasteText(const QString &text)
 {
     m_txtWrite.markNextEdit(EditKind::PasteText);
-    m_txtWrite.setSelText(withCrLf(text));
+    m_txtWrite.setSelText(withLineEnds(text, m_txtWrite.lineEnds()));
 }
 
 void ClipboardCommands::SelectAll()

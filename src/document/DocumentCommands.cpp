@@ -94,8 +94,9 @@ void DocumentCommands::WriteTextFile(const QString &path)
     bool oldFileKept = true;
     const bool existed = QFileInfo::exists(path);
     PageIdentity written = PageIdentity::ofFile(path, m_page.codePage());
-    if (PageFile::WriteTextFile(path, m_txtWrite.text(), written.codePage, &error, &oldFileKept,
-                                &written.disk)) {
+    written.lineEnds = m_page.lineEnds();
+    if (PageFile::WriteTextFile(path, m_txtWrite.text(), written.codePage, written.lineEnds, &error,
+                                &oldFileKept, &written.disk)) {
         m_page.setIdentity(written);
         setUnsaved(false);
         return;
@@ -243,6 +244,7 @@ void DocumentCommands::openChosen(const std::function<QString()> &choosePath)
         throw CommandFailed{DocumentTexts::couldNotOpen(displayPath(path), asReason(error))};
     PageIdentity opened = PageIdentity::ofFile(path, loaded->codePage);
     opened.disk = loaded->disk;
+    opened.lineEnds = loaded->lineEnds;
     replacePage(loaded->text, opened);
     setUnsaved(false);
 }

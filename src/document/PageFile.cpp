@@ -138,16 +138,25 @@ std::optional<Loaded> ReadTextFile(const QString &path, QString *error)
     bytes.resize(have);
     Loaded loaded;
     loaded.disk = DiskStamps::of(path, bytes);
-    loaded.text = toLines(CodePages::decode(bytes, &loaded.codePage), loneCr);
+    QString decoded = CodePages::decode(bytes, &loaded.codePage);
+    if (bytes.contains('\n') && !bytes.contains('\r')) {
+        loaded.lineEnds = LineEnds::Lf;
+        if (!decoded.endsWith(u'\n'))
+            decoded += u'\n';
+        loaded.text = std::move(decoded);
+    } else {
+        loaded.text = toLines(std::move(decoded), loneCr);
+    }
     return loaded;
 }
 
-bool WriteTextFile(const QString &path, const QString &text, CodePage codePage, QString *error,
-                   bool *oldFileKept, DiskStamp *disk)
+bool WriteTextFile(const QString &path, const QString &text, CodePage codePage, LineEnds lineEnds,
+                   QString *error, bool *oldFileKept, DiskStamp *disk)
 {
     // The text ends with its own line end when it came from a page file.
-    const QByteArray data = CodePages::encode(
-        text.endsWith(QStringLiteral("\r\n")) ? text : text + QStringLiteral("\r\n"), codePage);
+    const QStringView lineEnd = lineEndText(lineEnds);
+    const QByteArray data =
+        CodePages::encode(text.endsWith(lineEnd) ? text : text + lineEnd.toString(), codePage);
     if (!CheckedFile::writeWhole(path, data, error, oldFileKept))
         return false;
     if (disk)

@@ -66,6 +66,8 @@ QByteArray header(const RecoveryCopy &copy, qsizetype length)
         {QStringLiteral("file"), copy.page.fileName},
         {QStringLiteral("title"), copy.page.fileTitle},
         {QStringLiteral("codePage"), codePageName(copy.page.codePage)},
+        {QStringLiteral("lineEnds"),
+         copy.page.lineEnds == LineEnds::Lf ? QStringLiteral("lf") : QStringLiteral("crlf")},
         {QStringLiteral("saved"), copy.saved.toMSecsSinceEpoch()},
         {QStringLiteral("length"), qint64(length)},
         {QStringLiteral("disk"),
@@ -107,6 +109,10 @@ std::optional<RecoveryCopy> read(const QString &path)
         header.value(QStringLiteral("codePage")).toString() == codePageName(CodePage::Windows1252)
             ? CodePage::Windows1252
             : CodePage::Utf8;
+    // A copy that names no line ends is from a page of CR LF lines.
+    copy.page.lineEnds = header.value(QStringLiteral("lineEnds")).toString() == u"lf"
+                             ? LineEnds::Lf
+                             : LineEnds::CrLf;
     copy.saved = QDateTime::fromMSecsSinceEpoch(header.value(QStringLiteral("saved")).toInteger());
     const QJsonObject disk = header.value(QStringLiteral("disk")).toObject();
     if (!disk.isEmpty()) {

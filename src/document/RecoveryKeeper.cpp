@@ -29,6 +29,12 @@ RecoveryKeeper::RecoveryKeeper(SourcePane &pane, const Page &page, DocumentComma
             m_written = false;
         }
     });
+    connect(&m_writer, &RecoveryWriter::written, this, [this] {
+        if (m_failureSaid) {
+            m_failureSaid = false; // a later failure is said again
+            emit copyWrittenAgain();
+        }
+    });
     connect(&m_writer, &RecoveryWriter::failed, this, [this](const QString &error) {
         if (!m_failureSaid) {
             m_failureSaid = true;

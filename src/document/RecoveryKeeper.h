@@ -36,6 +36,8 @@ public:
 signals:
     // The copy could not be written: said once, with the message to show.
     void copyFailed(const QString &message);
+    // A copy was written again after copyFailed(): the message no longer holds.
+    void copyWrittenAgain();
 
 private:
     void changed();

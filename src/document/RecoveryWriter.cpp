@@ -99,4 +99,7 @@ void RecoveryWriter::writeCopy(const Job &job)
     if (!CheckedFile::writeWhole(m_copyPath, pieces, &error))
         QMetaObject::invokeMethod(
             this, [this, error] { emit failed(error); }, Qt::QueuedConnection);
+    else
+        QMetaObject::invokeMethod(
+            this, [this] { emit written(); }, Qt::QueuedConnection);
 }

@@ -37,6 +37,8 @@ public:
 signals:
     // A write that failed, with the system's reason; reported on the writer's owner's thread.
     void failed(const QString &error);
+    // A write that succeeded; reported on the writer's owner's thread.
+    void written();
 
 private:
     struct Job

@@ -2,12 +2,13 @@
 
 #include "text/CodePage.h"
 #include "text/DiskStamp.h"
+#include "text/LineEnds.h"
 
 #include <QObject>
 #include <QString>
 
-// Which file the page is, the code page it is held in, and what the file held when the
-// text was last read from it or written to it. A whole-page command changes it along with
+// Which file the page is, the code page and line ends it is held in, and what the file held
+// when the text was last read from it or written to it. A whole-page command changes it along with
 // the text, so undoing the command restores both.
 struct PageIdentity
 {
@@ -15,6 +16,7 @@ struct PageIdentity
     QString fileTitle;
     CodePage codePage = CodePage::Utf8;
     DiskStamp disk;
+    LineEnds lineEnds = LineEnds::CrLf;
 
     // The identity of the page at path, as it is named before it is read or written.
     static PageIdentity ofFile(const QString &path, CodePage codePage = CodePage::Utf8);
@@ -34,6 +36,7 @@ public:
     const QString &fileName() const { return m_identity.fileName; }
     const QString &fileTitle() const { return m_identity.fileTitle; }
     CodePage codePage() const { return m_identity.codePage; }
+    LineEnds lineEnds() const { return m_identity.lineEnds; }
     const DiskStamp &disk() const { return m_identity.disk; }
 
     void setIdentity(const PageIdentity &identity);

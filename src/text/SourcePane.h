@@ -1,13 +1,16 @@
 #pragma once
 
 #include "text/EditKind.h"
+#include "text/LineEnds.h"
 #include "text/TextCache.h"
 
 #include <QObject>
 #include <QString>
 
 // The document text with its selection, as every command reads and changes it.
-// Offsets are 0-based QString indices into text(), in which every line end is CR LF.
+// Offsets are 0-based QString indices into text(). The text holds its line ends as they are:
+// a line the program ends uses lineEnds() (CR LF, or LF on an LF page), and a CR LF counts
+// as two.
 class SourcePane : public QObject
 {
     Q_OBJECT
@@ -36,6 +39,10 @@ public:
 
     virtual void setFocus() = 0;
 
+    // The line end that a new line gets: from Return, a paste, and Save's last line.
+    LineEnds lineEnds() const { return m_lineEnds; }
+    void setLineEnds(LineEnds ends) { m_lineEnds = ends; }
+
     // A command names the kind of its next change, so the edit history can tell a cut or
     // a paste from typing.
     void markNextEdit(EditKind kind) { m_nextEditKind = kind; }
@@ -59,4 +66,5 @@ protected:
 
 private:
     EditKind m_nextEditKind = EditKind::Typed;
+    LineEnds m_lineEnds = LineEnds::CrLf;
 };

@@ -321,8 +321,10 @@ void SourceEdit::keyPressEvent(QKeyEvent *e)
         return;
     }
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && mods == Qt::NoModifier &&
-        !isReadOnly()) {
+    // Shift+Return too: the widget would put in a line separator, which the page would
+    // keep as a lone LF or, after a literal one, as that character.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+        (mods == Qt::NoModifier || mods == Qt::ShiftModifier) && !isReadOnly()) {
         // The new line starts where the one before starts, in the same edit as the break.
         QTextCursor cursor = textCursor();
         QTextBlock block = document()->findBlock(cursor.selectionStart());
@@ -338,7 +340,9 @@ void SourceEdit::keyPressEvent(QKeyEvent *e)
             column = text.size();
         }
         qsizetype indent = lineStart;
-        while (indent < column && (text[indent] == u' ' || text[indent] == u'\t'))
+        // Shift+Return is a bare line end.
+        while (mods == Qt::NoModifier && indent < column &&
+               (text[indent] == u' ' || text[indent] == u'\t'))
             ++indent;
         cursor.insertText(QStringLiteral("\n") + text.mid(lineStart, indent - lineStart));
         setTextCursor(cursor);
@@ -346,7 +350,31 @@ void SourceEdit::keyPressEvent(QKeyEvent *e)
         return;
     }
     stepOverSoftBreak(e);
+    if (deletePair(e))
+        return;
     QPlainTextEdit::keyPressEvent(e);
+}
+
+bool SourceEdit::deletePair(const QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const bool back =
+        e->key() == Qt::Key_Backspace && (mods == Qt::NoModifier || mods == Qt::ShiftModifier);
+    const bool forward = e->key() == Qt::Key_Delete && mods == Qt::NoModifier;
+    QTextCursor cursor = textCursor();
+    if ((!back && !forward) || cursor.hasSelection() || isReadOnly())
+        return false;
+    // The widget keeps a pair whole only where both halves went in together.
+    const QTextDocument *doc = document();
+    const int at = cursor.position() - (back ? 2 : 0);
+    if (at < 0 || !doc->characterAt(at).isHighSurrogate() ||
+        !doc->characterAt(at + 1).isLowSurrogate())
+        return false;
+    cursor.setPosition(at);
+    cursor.setPosition(at + 2, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    setTextCursor(cursor);
+    return true;
 }
 
 void SourceEdit::stepOverSoftBreak(const QKeyEvent *e)
@@ -568,6 +596,25 @@ void PlainTextPane::followUserEdit(int position, int added)
     const int first = doc->findBlock(from).blockNumber();
     const int addedBreaks = doc->findBlock(to).blockNumber() - first;
     const int removedBreaks = addedBreaks - (doc->blockCount() - m_blockCount);
+    if (lineEnds() == LineEnds::Lf) {
+        // A line the user breaks on an LF page ends in LF.
+        QTextBlock block = doc->findBlockByNumber(first);
+        for (int n = 0; n < addedBreaks && block.isValid(); ++n) {
+            block = block.next();
+            if (block.userState() == AfterCrLf)
+                block.setUserState(AfterLoneLf);
+        }
+    }
+    if (m_mayHaveMarks && marked(from, to)) {
+        // What the user typed is never a stand-in, whatever mark the character before it
+        // lent it.
+        const bool wasAssigning = std::exchange(m_assigning, true);
+        QTextCursor typed(m_edit.document());
+        typed.setPosition(from);
+        typed.setPosition(to, QTextCursor::KeepAnchor);
+        typed.setCharFormat(QTextCharFormat());
+        m_assigning = wasAssigning;
+    }
     if (removedBreaks >= 0) {
         // Blocks before the change are untouched, so its start maps as before.
         const qsizetype docStart = toDoc(from);
@@ -579,6 +626,8 @@ void PlainTextPane::followUserEdit(int position, int added)
                 return; // a soft break came or went: the text is as it was
             const QString removedText = m_cache.mid(docStart, removedLength);
             m_cache.replace(docStart, removedLength, addedText);
+            joinLineEnd(docStart);
+            joinLineEnd(docStart + addedText.size());
             announce(docStart, removedText, addedText);
             return;
         }
@@ -807,6 +856,51 @@ void PlainTextPane::insertAt(QTextCursor &cursor, const QString &text)
     }
 }
 
+bool PlainTextPane::marked(int from, int to) const
+{
+    const QTextDocument *doc = m_edit.document();
+    for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() < to;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.position() < to && fragment.position() + fragment.length() > from &&
+                fragment.charFormat().hasProperty(kStandsForProperty))
+                return true;
+        }
+    }
+    return false;
+}
+
+void PlainTextPane::joinLineEnd(qsizetype offset)
+{
+    if (offset <= 0 || offset >= m_cache.size() || m_cache.mid(offset - 1, 2) != u"\r\n")
+        return;
+    const QTextDocument *doc = m_edit.document();
+    const int cr = toWidget(offset - 1);
+    const QTextBlock block = doc->findBlock(cr);
+    if (doc->characterAt(cr) != kCrMark || cr + 1 != block.position() + block.length() - 1 ||
+        block.next().userState() != AfterLoneLf)
+        return; // already shown as one line end
+    // The text is as it was: only the widget changes, and the caret keeps its place in it.
+    const QTextCursor caret = m_edit.textCursor();
+    const qsizetype anchor = toDoc(caret.anchor());
+    const qsizetype position = toDoc(caret.position());
+    const bool wasAssigning = std::exchange(m_assigning, true);
+    QTextCursor cursor(m_edit.document());
+    cursor.setPosition(cr);
+    cursor.setPosition(cr + 2, QTextCursor::KeepAnchor);
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    insertAt(cursor, QStringLiteral("\r\n"));
+    cursor.endEditBlock();
+    reindex(block.blockNumber(), 1, 1);
+    QTextCursor restored(m_edit.document());
+    restored.setPosition(toWidget(anchor));
+    restored.setPosition(toWidget(position), QTextCursor::KeepAnchor);
+    m_edit.setTextCursor(restored);
+    m_assigning = wasAssigning;
+}
+
 void PlainTextPane::setText(const QString &text)
 {
     m_assigning = true;
@@ -836,6 +930,9 @@ void PlainTextPane::fill(const QString &text)
 {
     const TextScan found = scan(text);
     if (!found.marked && !found.loneCr && !hasLongLine(text, 0)) {
+        // The widget gives new text the format at its caret: that of the old page's first
+        // character, which may be a stand-in's mark.
+        m_edit.setCurrentCharFormat(QTextCharFormat());
         m_edit.setPlainText(text); // leaves the caret at 0
         // Each LF made one block; the index is built in the same pass.
         m_loneLfBlocks.clear();
@@ -920,6 +1017,8 @@ void PlainTextPane::setSelText(const QString &text)
     cursor.endEditBlock();
     reindex(first, removedBreaks, cursor.blockNumber() - first);
     m_edit.setTextCursor(cursor);
+    joinLineEnd(start);
+    joinLineEnd(start + text.size());
     m_assigning = false;
     announce(start, removed, text);
 }

@@ -70,6 +70,8 @@ private:
     // Moves the caret over the soft break that the key e would otherwise take as a
     // character, so it moves over or deletes the character beyond.
     void stepOverSoftBreak(const QKeyEvent *e);
+    // Backspace or Delete on a surrogate pair: deletes both halves. False for any other key.
+    bool deletePair(const QKeyEvent *e);
 
     SourceHighlighter *m_highlighter;
     std::function<int(int)> m_lineOfBlock = [](int block) { return block; };
@@ -85,7 +87,8 @@ private:
 // The source pane over a SourceEdit. Every line end of the text is a block break in the
 // widget, so editing stays local to a line however large the page: a CR LF is two
 // characters here and one there, and a lone LF one in both, its block remembering which it
-// stands for. A line longer than a few thousand characters is cut into pieces, each a block
+// stands for; a line the user breaks ends as lineEnds() says. A line longer than a few
+// thousand characters is cut into pieces, each a block
 // after a soft break, so a key lays out a piece and not the line. A lone CR is shown as a
 // visible mark (U+240D). The characters the widget would
 // take for a line break or a stand-in are kept as marked stand-ins, so every text comes
@@ -155,6 +158,12 @@ private:
     void reindex(int first, int removedBreaks, int addedBreaks);
     // Rebuilds the lone-LF index from every block.
     void reindexAll();
+    // True when a character of the widget's from..to carries a stand-in's mark.
+    bool marked(int from, int to) const;
+    // Shows the CR before offset and the LF at it, which an edit brought together, as the
+    // one line end they now are in the text, where the widget still shows a CR mark and a
+    // lone LF's break.
+    void joinLineEnd(qsizetype offset);
     void onContentsChange(int position, int removed, int added);
     // Brings the cached text up to date after an edit the user made in the widget.
     void followUserEdit(int position, int added);

@@ -51,13 +51,14 @@ void PageHandoffTest::commandLinePageOpensAsFileOpen()
     const QString page = w.writeFile(QStringLiteral("legacy.html"), "<p>caf\xe9</p>\n");
     const int navigationsBefore = int(w.preview->calls.navigations.size());
     w.main.openAtStart(page);
-    QCOMPARE(parts(w.main).txtWrite().text(), QStringLiteral("<p>caf\u00e9</p>\n\r\n"));
+    QCOMPARE(parts(w.main).txtWrite().text(), QStringLiteral("<p>caf\u00e9</p>\n"));
     QCOMPARE(parts(w.main).page().fileName(), page);
     QCOMPARE(parts(w.main).page().fileTitle(), QStringLiteral("legacy.html"));
     QCOMPARE(parts(w.main).page().codePage(), CodePage::Windows1252);
+    QCOMPARE(parts(w.main).page().lineEnds(), LineEnds::Lf);
     QVERIFY(w.messages.shown.isEmpty()); // no "Save your file?" over the initial page
     // The preview shows the page, in its code page, with one refresh.
-    QCOMPARE(w.previewBytes(), QByteArray("<p>caf\xe9</p>\n\r\n"));
+    QCOMPARE(w.previewBytes(), QByteArray("<p>caf\xe9</p>\n"));
     QCOMPARE(w.preview->calls.navigations.size(), navigationsBefore + 1);
     QCOMPARE(w.preview->calls.encoding, QStringLiteral("windows-1252"));
     // The history is as after File > Open: one whole-page record that Undo takes back.

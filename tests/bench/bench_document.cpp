@@ -41,7 +41,8 @@ int main(int argc, char *argv[])
     const QString out = dir.filePath(QStringLiteral("out.html"));
     const QString rawOut = dir.filePath(QStringLiteral("raw.html"));
     const auto [writeOurs, writeFloor] = bench::interleavedMs(
-        9, [&] { (void)PageFile::WriteTextFile(out, page, CodePage::Utf8, &error); },
+        9,
+        [&] { (void)PageFile::WriteTextFile(out, page, CodePage::Utf8, LineEnds::CrLf, &error); },
         [&] {
             QFile f(rawOut);
             if (f.open(QIODevice::WriteOnly))
@@ -51,7 +52,8 @@ int main(int argc, char *argv[])
     // The save file syncs the data to disk before it replaces the old file; against a raw
     // write that does the same, the rest of the cost shows.
     const auto [syncedOurs, syncedFloor] = bench::interleavedMs(
-        9, [&] { (void)PageFile::WriteTextFile(out, page, CodePage::Utf8, &error); },
+        9,
+        [&] { (void)PageFile::WriteTextFile(out, page, CodePage::Utf8, LineEnds::CrLf, &error); },
         [&] {
             QFile f(rawOut);
             if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush())

@@ -1,7 +1,7 @@
+#include "BufferPane.h"
 #include "FakeClipboard.h"
 #include "FakeMessageBoxes.h"
 #include "clipboard/ClipboardCommands.h"
-#include "BufferPane.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -54,8 +54,8 @@ class ClipboardCommandsTest : public QObject
 private slots:
     void clipboardCommands_data();
     void clipboardCommands();
-    void pasteBringsLineEndsToCrLf_data();
-    void pasteBringsLineEndsToCrLf();
+    void pasteBringsLineEndsToThePagesOwn_data();
+    void pasteBringsLineEndsToThePagesOwn();
     void selectAll();
 };
 
@@ -117,26 +117,28 @@ void ClipboardCommandsTest::clipboardCommands()
     }
 }
 
-void ClipboardCommandsTest::pasteBringsLineEndsToCrLf_data()
+void ClipboardCommandsTest::pasteBringsLineEndsToThePagesOwn_data()
 {
     QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<LineEnds>("page");
     QTest::addColumn<QString>("pasted");
-    QTest::newRow("LF") << "a\nb\n"
-                        << "a\r\nb\r\n";
-    QTest::newRow("CR LF kept") << "a\r\nb"
-                                << "a\r\nb";
-    QTest::newRow("lone CR") << "a\rb"
-                             << "a\r\nb";
-    QTest::newRow("mixed") << "\n\r\n\r"
-                           << "\r\n\r\n\r\n";
-    QTest::newRow("no line ends") << "plain"
-                                  << "plain";
+    QTest::newRow("LF") << "a\nb\n" << LineEnds::CrLf << "a\r\nb\r\n";
+    QTest::newRow("CR LF kept") << "a\r\nb" << LineEnds::CrLf << "a\r\nb";
+    QTest::newRow("lone CR") << "a\rb" << LineEnds::CrLf << "a\r\nb";
+    QTest::newRow("mixed") << "\n\r\n\r" << LineEnds::CrLf << "\r\n\r\n\r\n";
+    QTest::newRow("no line ends") << "plain" << LineEnds::CrLf << "plain";
+    QTest::newRow("LF page: LF kept") << "a\nb\n" << LineEnds::Lf << "a\nb\n";
+    QTest::newRow("LF page: CR LF") << "a\r\nb" << LineEnds::Lf << "a\nb";
+    QTest::newRow("LF page: lone CR") << "a\rb" << LineEnds::Lf << "a\nb";
+    QTest::newRow("LF page: mixed") << "\n\r\n\r" << LineEnds::Lf << "\n\n\n";
 }
 
-void ClipboardCommandsTest::pasteBringsLineEndsToCrLf()
+void ClipboardCommandsTest::pasteBringsLineEndsToThePagesOwn()
 {
     QFETCH(QString, clipboard);
+    QFETCH(LineEnds, page);
     Fixture f{QString()};
+    f.pane.setLineEnds(page);
     f.clipboard.contents = clipboard;
     QSignalSpy changes(&f.pane, &SourcePane::changed);
     f.menu.Paste();

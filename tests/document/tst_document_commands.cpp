@@ -1,3 +1,4 @@
+#include "BufferPane.h"
 #include "FakeCommonDialogs.h"
 #include "FakeMessageBoxes.h"
 #include "FakePrinter.h"
@@ -5,7 +6,6 @@
 #include "document/BlankPage.h"
 #include "document/DocumentCommands.h"
 #include "platform/CommonDialog.h"
-#include "BufferPane.h"
 
 #include <QDir>
 #include <QFile>
@@ -260,25 +260,30 @@ void DocumentCommandsTest::openReadsAFileAndItsCodePage()
     f.dialogs.paths = {f.path(QStringLiteral("legacy.html"))};
     f.commands.Open();
     QVERIFY(f.messages.shown.isEmpty());
-    QCOMPARE(f.pane.text(), QStringLiteral("caf\u00e9\n\r\n"));
+    QCOMPARE(f.pane.text(), QStringLiteral("caf\u00e9\n"));
     QCOMPARE(f.page.codePage(), CodePage::Windows1252);
-    QCOMPARE(identities.size(), 1); // name, code page and stamp change as one
+    QCOMPARE(f.page.lineEnds(), LineEnds::Lf);
+    QCOMPARE(identities.size(), 1); // name, code page, line ends and stamp change as one
     QCOMPARE(f.page.fileTitle(), QStringLiteral("legacy.html"));
     QCOMPARE(f.dialogs.asked.first().state.DialogTitle, QStringLiteral("Open a file for HTML'ing"));
     QCOMPARE(f.dialogs.asked.first().state.Filter,
              QStringLiteral("All Files (*.*)|*.*|HTML Files (*.html,*htm)|*.html;*.htm"));
 
-    // Saved back in the code page it came in, byte for byte: the text already ends with CR LF.
+    // Saved back in the code page and line ends it came in, byte for byte: the text already
+    // ends with its LF.
     f.commands.Save();
-    QCOMPARE(readBytes(f.page.fileName()), QByteArray("caf\xe9\n\r\n"));
+    QCOMPARE(readBytes(f.page.fileName()), QByteArray("caf\xe9\n"));
+    QCOMPARE(f.page.lineEnds(), LineEnds::Lf);
     QCOMPARE(f.messages.texts(), QStringList{"Your file has been saved as legacy.html"});
 
     // Clear HTML keeps it; New starts a UTF-8 page.
     f.messages.answers = {Answer::No, Answer::No};
     f.commands.clear_html_Click();
     QCOMPARE(f.page.codePage(), CodePage::Windows1252);
+    QCOMPARE(f.page.lineEnds(), LineEnds::Lf);
     f.commands.New();
     QCOMPARE(f.page.codePage(), CodePage::Utf8);
+    QCOMPARE(f.page.lineEnds(), LineEnds::CrLf);
 }
 
 void DocumentCommandsTest::openFailuresLeaveTheText()

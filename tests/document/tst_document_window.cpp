@@ -47,6 +47,8 @@ private slots:
     void legacyPagePreviewsInItsCodePage();
     void openThenSaveKeepsEveryByte_data();
     void openThenSaveKeepsEveryByte();
+    void editsFollowTheFilesLineEnds_data();
+    void editsFollowTheFilesLineEnds();
     void fileDialogMapping();
     void realSaveDialogSetsTheFileName();
     void realPrintDialogFollowsFlags();
@@ -185,6 +187,64 @@ void DocumentWindowTest::openThenSaveKeepsEveryByte()
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QTEST(f.readAll(), "saved");
+}
+
+void DocumentWindowTest::editsFollowTheFilesLineEnds_data()
+{
+    // Each file is opened, saved untouched, then given a Return after its first character
+    // and a paste of "P\r\nQ\nR" at its start, and saved again; Undo of both then gives
+    // back the untouched file.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("untouched");
+    QTest::addColumn<QByteArray>("edited");
+    QTest::newRow("all LF") << QByteArray("ab\ncd\n") << QByteArray("ab\ncd\n")
+                            << QByteArray("P\nQ\nRa\nb\ncd\n");
+    QTest::newRow("LF, no final line end")
+        << QByteArray("ab\ncd") << QByteArray("ab\ncd\n") << QByteArray("P\nQ\nRa\nb\ncd\n");
+    QTest::newRow("LF, blank lines at the end")
+        << QByteArray("ab\n\n") << QByteArray("ab\n\n") << QByteArray("P\nQ\nRa\nb\n\n");
+    QTest::newRow("LF, Windows-1252") << QByteArray("\xe9t\xe9\n") << QByteArray("\xe9t\xe9\n")
+                                      << QByteArray("P\nQ\nR\xe9\nt\xe9\n");
+    QTest::newRow("all CR LF") << QByteArray("ab\r\ncd\r\n") << QByteArray("ab\r\ncd\r\n")
+                               << QByteArray("P\r\nQ\r\nRa\r\nb\r\ncd\r\n");
+    QTest::newRow("mixed") << QByteArray("ab\ncd\r\n") << QByteArray("ab\ncd\r\n")
+                           << QByteArray("P\r\nQ\r\nRa\r\nb\ncd\r\n");
+    QTest::newRow("lone CR") << QByteArray("ab\rcd") << QByteArray("ab\r\ncd\r\n")
+                             << QByteArray("P\r\nQ\r\nRa\r\nb\r\ncd\r\n");
+    QTest::newRow("no line end at all")
+        << QByteArray("ab") << QByteArray("ab\r\n") << QByteArray("P\r\nQ\r\nRa\r\nb\r\n");
+}
+
+void DocumentWindowTest::editsFollowTheFilesLineEnds()
+{
+    QFETCH(QByteArray, bytes);
+    Window w;
+    const QString path = w.writeFile(QStringLiteral("page.html"), bytes);
+    w.messages.answers = {Answer::No};
+    w.dialogs.paths = {path};
+    parts(w.main).actions().open->trigger();
+    PlainTextPane &pane = parts(w.main).txtWrite();
+    const QString opened = pane.text();
+    w.messages.answers = {Answer::Ok};
+    parts(w.main).actions().save->trigger();
+    QTEST(readBytes(path), "untouched");
+
+    pane.setFocus();
+    pane.setSelStart(1);
+    QTest::keyClick(&pane.widget(), Qt::Key_Return);
+    pane.setSelStart(0);
+    w.clipboard.contents = QStringLiteral("P\r\nQ\nR");
+    parts(w.main).actions().paste->trigger();
+    w.messages.answers = {Answer::Ok};
+    parts(w.main).actions().save->trigger();
+    QTEST(readBytes(path), "edited");
+
+    parts(w.main).actions().undo->trigger();
+    parts(w.main).actions().undo->trigger();
+    QCOMPARE(pane.text(), opened);
+    w.messages.answers = {Answer::Ok};
+    parts(w.main).actions().save->trigger();
+    QTEST(readBytes(path), "untouched");
 }
 
 void DocumentWindowTest::fileDialogMapping()

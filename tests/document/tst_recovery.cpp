@@ -103,7 +103,8 @@ private slots:
     void writerWritesTheLatestTextFromItsPieces();
     void unsavedChangesKeepACopyUntilSavedOrGivenUp();
     void offeredCopyComesBackAsOneEdit();
-    void copyThatCannotBeWrittenIsSaidOnce();
+    void anLfPageComesBackAsAnLfPage();
+    void copyThatCannotBeWrittenIsSaidUntilOneIsWritten();
     void saveAsksBeforeWritingOverAnotherProgramsChange();
     void changeOnDiskOffersReloadThatUndoTakesBack();
 };
@@ -171,6 +172,7 @@ void RecoveryTest::copyKeepsTheTextExactly()
                QDateTime::fromMSecsSinceEpoch(1765000000123), kAwkward);
     copy.page.codePage = CodePage::Windows1252;
     copy.page.disk = {true, 1234, 1765000000123456789, size_t(0xfedcba9876543210)};
+    copy.page.lineEnds = LineEnds::Lf;
     put(copy);
     const auto back = RecoveryCopies::read(copy.path);
     QVERIFY(back);
@@ -295,25 +297,64 @@ void RecoveryTest::offeredCopyComesBackAsOneEdit()
     QCOMPARE(parts(w.main).page().fileName(), QString());
 }
 
-void RecoveryTest::copyThatCannotBeWrittenIsSaidOnce()
+void RecoveryTest::anLfPageComesBackAsAnLfPage()
+{
+    Window w;
+    RecoveryCopy copy = copyOf(w.recoveryFolder, QStringLiteral("index"),
+                               w.dir.filePath(QStringLiteral("ended.lock")),
+                               QDateTime::currentDateTime(), QStringLiteral("a\nb\n"));
+    copy.page.lineEnds = LineEnds::Lf;
+    put(copy);
+    w.messages.answers = {Answer::Yes};
+    w.main.offerRecovery();
+    PlainTextPane &pane = parts(w.main).txtWrite();
+    QCOMPARE(pane.text(), QStringLiteral("a\nb\n"));
+    QTRY_VERIFY_WITH_TIMEOUT(w.copy(), 2000);
+    QCOMPARE(w.copy()->page.lineEnds, LineEnds::Lf);
+    // A new line and Save are as on the LF page it was.
+    pane.setFocus();
+    pane.setSelStart(1);
+    QTest::keyClick(&pane.widget(), Qt::Key_Return);
+    w.messages.answers = {Answer::Ok};
+    parts(w.main).actions().save->trigger();
+    QCOMPARE(readBytes(copy.page.fileName), QByteArray("a\n\nb\n"));
+}
+
+void RecoveryTest::copyThatCannotBeWrittenIsSaidUntilOneIsWritten()
 {
     TestPlatform fakes;
     QTemporaryDir dir;
-    writeBytes(dir.filePath(QStringLiteral("file")), "in the way");
+    const QString inTheWay = dir.filePath(QStringLiteral("file"));
+    writeBytes(inTheWay, "in the way");
     fakes.platform.recoveryFolder = dir.filePath(QStringLiteral("file/recovery"));
     frmMain main(fakes.platform, dir.filePath(QStringLiteral("larkspire")));
     main.show();
     auto *notice = main.findChild<QFrame *>(QStringLiteral("paneNotice"));
+    const auto noticeText = [notice] { return notice->findChild<QLabel *>()->text(); };
+    const QString said = QStringLiteral("Larkspire cannot keep a recovery copy of your changes: ");
     parts(main).txtWrite().setSelText(QStringLiteral("a"));
     QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), 3000);
-    QVERIFY2(notice->findChild<QLabel *>()->text().startsWith(
-                 QStringLiteral("Larkspire cannot keep a recovery copy of your changes: ")),
-             qPrintable(notice->findChild<QLabel *>()->text()));
+    QVERIFY2(noticeText().startsWith(said), qPrintable(noticeText()));
     QVERIFY(fakes.messages.shown.isEmpty()); // no box per key
     parts(main).txtWrite().setSelText(QStringLiteral("b"));
     QTest::qWait(1500);
     QVERIFY(fakes.messages.shown.isEmpty());
     QCOMPARE(parts(main).txtWrite().text().left(2), QStringLiteral("ab"));
+
+    // Once a copy is written again the notice goes; a later failure says so again.
+    QVERIFY(QFile::remove(inTheWay));
+    parts(main).txtWrite().setSelText(QStringLiteral("c"));
+    QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), 3000);
+    const QStringList copies =
+        QDir(fakes.platform.recoveryFolder).entryList({QStringLiteral("*.recovery")});
+    QCOMPARE(copies.size(), 1);
+    const QString copyPath = fakes.platform.recoveryFolder + u'/' + copies.first();
+    QVERIFY(QFile::remove(copyPath));
+    QVERIFY(QDir().mkdir(copyPath)); // a folder where the copy goes
+    parts(main).txtWrite().setSelText(QStringLiteral("d"));
+    QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), 3000);
+    QVERIFY2(noticeText().startsWith(said), qPrintable(noticeText()));
+    QVERIFY(fakes.messages.shown.isEmpty());
 }
 
 void RecoveryTest::saveAsksBeforeWritingOverAnotherProgramsChange()

@@ -89,6 +89,8 @@ private slots:
     void lineNumberMarginWidensWithTheDigits();
     void returnKeepsTheIndentationInOneEdit();
     void aKeyInAColouredLineRepaintsThatLineAlone();
+    void keysAndEditsGiveWhatTheTextHolds_data();
+    void keysAndEditsGiveWhatTheTextHolds();
 };
 
 void SourcePaneTest::contract_data()
@@ -504,14 +506,13 @@ void SourcePaneTest::textFollowsRandomTyping()
             replaceSelection(QString(QChar(c)));
         } else if (pick < 5) {
             QTest::keyClick(&edit, Qt::Key_Return, pick == 4 ? Qt::ShiftModifier : Qt::NoModifier);
-            // Return starts the new line with the indentation of the line it breaks.
+            // Return starts the new line with the indentation of the line it breaks;
+            // Shift+Return is a bare line end.
             const qsizetype lineStart = model.lastIndexOf(u'\n', start - 1) + 1;
             qsizetype indent = lineStart;
-            while (indent < start && (model[indent] == u' ' || model[indent] == u'\t'))
+            while (pick == 3 && indent < start && (model[indent] == u' ' || model[indent] == u'\t'))
                 ++indent;
-            replaceSelection(pick == 4 ? QStringLiteral("\n")
-                                       : QStringLiteral("\r\n") +
-                                             model.mid(lineStart, indent - lineStart));
+            replaceSelection(QStringLiteral("\r\n") + model.mid(lineStart, indent - lineStart));
         } else if (pick < 8) {
             QTest::keyClick(&edit, Qt::Key_Backspace);
             if (length > 0)
@@ -811,6 +812,109 @@ void SourcePaneTest::aKeyInAColouredLineRepaintsThatLineAlone()
     }
     QVERIFY2(painted.height < keys * edit.viewport()->height() / 4,
              qPrintable(QString::number(painted.height)));
+}
+
+void SourcePaneTest::keysAndEditsGiveWhatTheTextHolds_data()
+{
+    // Steps as run() takes them, and "E:lf" for an LF page, "K:<key>" for a key
+    // (Return, Shift+Return, Backspace, Delete) and "Y:<text>" for text typed. shown is the
+    // widget's own text, its line breaks as '|': what the user sees.
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const QString high(QChar(0xD83D));
+    const QString low(QChar(0xDE00));
+    QTest::newRow("Return on an LF page") << "E:lf|T:a\nb\n|S:1|K:Return"
+                                          << "a\n\nb\n"
+                                          << "a||b|";
+    QTest::newRow("Return keeps the indentation on an LF page") << "E:lf|T:  a\n|S:3|K:Return"
+                                                                << "  a\n  \n"
+                                                                << "  a|  |";
+    QTest::newRow("Shift+Return is a bare line end") << "E:lf|T:  a\n|S:3|K:Shift+Return"
+                                                     << "  a\n\n"
+                                                     << "  a||";
+    QTest::newRow("Shift+Return on an LF page") << "E:lf|T:ab\n|S:1|K:Shift+Return"
+                                                << "a\nb\n"
+                                                << "a|b|";
+    QTest::newRow("Shift+Return on a CR LF page") << "T:ab\r\n|S:1|K:Shift+Return"
+                                                  << "a\r\nb\r\n"
+                                                  << "a|b|";
+    QTest::newRow("Shift+Return right after a line separator")
+        << QStringLiteral("T:a\u2028b|S:2|K:Shift+Return") << QStringLiteral("a\u2028\r\nb")
+        << QStringLiteral("a\u2028|b");
+    QTest::newRow("Shift+Return after a page that began with a line separator")
+        << QStringLiteral("T:\u2028x|T:ab|S:2|R:\u2029|S:1|K:Shift+Return")
+        << QStringLiteral("a\r\nb\u2029") << QStringLiteral("a|b\ufffd");
+    QTest::newRow("a character typed right after a marked one")
+        << QStringLiteral("T:a\u2029b|S:2|Y:\ufffd") << QStringLiteral("a\u2029\ufffdb")
+        << QStringLiteral("a\ufffd\ufffdb");
+    // The low half first, then the high one before it: the widget holds them apart.
+    QTest::newRow("Backspace on a pair pasted in halves")
+        << "T:ab|S:1|R:" + low + "|S:1|R:" + high + "|S:3|K:Backspace"
+        << "ab"
+        << "ab";
+    QTest::newRow("Delete on a pair pasted in halves")
+        << "T:ab|S:1|R:" + low + "|S:1|R:" + high + "|S:1|K:Delete"
+        << "ab"
+        << "ab";
+    QTest::newRow("Backspace on a whole pair") << "T:a" + high + low + "b|S:3|K:Backspace"
+                                               << "ab"
+                                               << "ab";
+    QTest::newRow("lone CR pasted before a lone LF") << "T:a\nb|S:1|R:\r"
+                                                     << "a\r\nb"
+                                                     << "a|b";
+    QTest::newRow("lone LF pasted after a lone CR") << "T:a\rb|S:2|R:\n"
+                                                    << "a\r\nb"
+                                                    << "a|b";
+    QTest::newRow("the CR LF joined by a paste goes whole with Backspace")
+        << "T:a\nb|S:1|R:\r|S:3|K:Backspace"
+        << "ab"
+        << "ab";
+    QTest::newRow("Delete between a lone CR and a lone LF") << "T:a\rx\nb|S:2|K:Delete"
+                                                            << "a\r\nb"
+                                                            << "a|b";
+    QTest::newRow("Return on an LF page right after a lone CR") << "E:lf|T:a\rb|S:2|K:Return"
+                                                                << "a\r\nb"
+                                                                << "a|b";
+}
+
+void SourcePaneTest::keysAndEditsGiveWhatTheTextHolds()
+{
+    QFETCH(QString, script);
+    SourceEdit edit;
+    PlainTextPane pane(edit);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    for (const QString &step : script.split(u'|')) {
+        const QString arg = step.mid(2);
+        if (step.startsWith(u"E:")) {
+            pane.setLineEnds(arg == u"lf" ? LineEnds::Lf : LineEnds::CrLf);
+        } else if (step.startsWith(u"K:")) {
+            const bool shift = arg.startsWith(u"Shift+");
+            const QString key = shift ? arg.mid(6) : arg;
+            const Qt::Key code = key == u"Return"      ? Qt::Key_Return
+                                 : key == u"Backspace" ? Qt::Key_Backspace
+                                                       : Qt::Key_Delete;
+            QTest::keyClick(&edit, code, shift ? Qt::ShiftModifier : Qt::NoModifier);
+        } else if (step.startsWith(u"Y:")) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, arg);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, arg);
+            QApplication::sendEvent(&edit, &press);
+            QApplication::sendEvent(&edit, &release);
+        } else {
+            run(pane, step);
+        }
+    }
+    QTEST(pane.text(), "text");
+    QString shown = edit.document()->toRawText();
+    shown.replace(QChar::ParagraphSeparator, u'|');
+    QTEST(shown, "shown");
+    // The widget's lines and the pane's offsets agree: the text read back through a
+    // selection of the whole is the text.
+    pane.setSelStart(0);
+    pane.setSelLength(pane.length());
+    QCOMPARE(pane.selText(), pane.text());
+    QCOMPARE(pane.length(), pane.text().size());
 }
 
 QTEST_MAIN(SourcePaneTest)
