@@ -192,8 +192,9 @@ bool WebEnginePreview::eventFilter(QObject *watched, QEvent *event)
     // A wheel turn the page has no use for (at the end of its scrolling) is sent on by the
     // engine to the window the view is embedded in, at the view's own coordinates, where it
     // would scroll whatever lies there in the main window: the source pane.
-    if (event->type() == QEvent::Wheel && watched->isWindowType() && !event->spontaneous())
-        return true;
+    if (watched->isWindowType())
+        return (event->type() == QEvent::Wheel && !event->spontaneous()) ||
+               PreviewWidget::eventFilter(watched, event);
     if (watched == m_container) {
         switch (event->type()) {
         case QEvent::KeyPress:
