@@ -198,7 +198,10 @@ PreviewAccess::Decision PreviewAccess::decide(const QString &requested, const QB
     const QString path = normalised(requested);
     if (!pagePath().isEmpty() && path == pagePath())
         return {true, m_previewFile, typeOf(m_previewFile), {}, cors};
-    const QString root = siteRoot();
+    // The page's own folder needs no look at the page; only a file outside it asks how far
+    // the page's references reach.
+    const QString folder = parentOf(pagePath());
+    const QString root = isUnder(path, folder) ? folder : siteRoot();
     if (!isUnder(path, root) || path == root)
         return refuse(tr("outside the site's folder %1").arg(root));
     if (hiddenBelow(path, root))
