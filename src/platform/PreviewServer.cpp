@@ -221,6 +221,7 @@ private:
             refuse(std::move(responder), address, Status::NotFound, reason);
             return;
         }
+        emit m_server.served(decision.file, request.value("Sec-Fetch-Dest"));
         // The responder takes the file and sends it a piece at a time.
         if (decision.anyOrigin)
             responder.write(file,

@@ -58,6 +58,9 @@ signals:
     // A request of the preview's page was refused or named nothing there; emitted on the
     // server's thread.
     void refused(const QUrl &address, const QString &reason);
+    // A file was sent to a load of this kind (the browser's Sec-Fetch-Dest); emitted on the
+    // server's thread.
+    void served(const QString &file, const QByteArray &kind);
 
 private:
     friend class PreviewListener;

@@ -1,5 +1,6 @@
 #include "platform/WebEnginePreview.h"
 
+#include "platform/PageFilesWatch.h"
 #include "platform/PreviewInterceptor.h"
 #include "platform/PreviewPage.h"
 #include "platform/PreviewServer.h"
@@ -8,6 +9,8 @@
 #include <QActionEvent>
 #include <QChildEvent>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -59,8 +62,8 @@ document.addEventListener('click', function (e) {
 
 WebEnginePreview::WebEnginePreview(std::unique_ptr<PreviewRules> rules, QWidget *parent)
     : PreviewWidget(parent), m_server(new PreviewServer(std::move(rules), this)),
-      m_profile(new QWebEngineProfile(this)), m_view(new QWebEngineView()),
-      m_viewPlace(new QWidget(this)), m_notice(new QLabel(this))
+      m_pageFiles(new PageFilesWatch(this)), m_profile(new QWebEngineProfile(this)),
+      m_view(new QWebEngineView()), m_viewPlace(new QWidget(this)), m_notice(new QLabel(this))
 {
     if (m_server->start(&m_serverError)) {
         m_interceptor =
@@ -115,6 +118,16 @@ WebEnginePreview::WebEnginePreview(std::unique_ptr<PreviewRules> rules, QWidget 
     });
     connect(m_server, &PreviewServer::refused, this, &WebEnginePreview::notLoaded,
             Qt::QueuedConnection);
+    // The page's own files, changed on disk, show at once: a style sheet or an image in place,
+    // anything else by a reload of the page shown.
+    connect(
+        m_server, &PreviewServer::served, this,
+        [this](const QString &file, const QByteArray &kind) {
+            if (file != m_previewFile)
+                m_pageFiles->loaded(file, kind);
+        },
+        Qt::QueuedConnection);
+    connect(m_pageFiles, &PageFilesWatch::changed, this, &WebEnginePreview::pageFilesChanged);
     // A load cut short (by a renderer ended, or by the next refresh) says nothing of the
     // load that follows it.
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
@@ -247,6 +260,48 @@ void WebEnginePreview::showMenu(const QPoint &position)
     menu->popup(m_view->mapToGlobal(position));
 }
 
+void WebEnginePreview::pageFilesChanged(const QHash<QString, QByteArray> &files)
+{
+    QStringList styles;
+    QStringList images;
+    bool other = false;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        if (it.value() == "style")
+            styles << it.key();
+        else if (it.value() == "image")
+            images << it.key();
+        else
+            other = true;
+    }
+    if (other) {
+        m_page->triggerAction(QWebEnginePage::Reload);
+        return;
+    }
+    // Each link and image that names a changed file asks for it again, its attribute set to
+    // what it was; one that nothing names (an imported sheet, a background) reloads the page.
+    const QString script =
+        QStringLiteral(
+            "(function (styles, images) {"
+            " function pathOf(u) { try { return decodeURIComponent(new URL(u, document.baseURI)"
+            ".pathname); } catch (e) { return ''; } }"
+            " function renew(selector, attribute, paths) { var missed = 0;"
+            " paths.forEach(function (p) { var hit = false;"
+            " document.querySelectorAll(selector).forEach(function (e) {"
+            " if (pathOf(e.getAttribute(attribute)) === p) {"
+            " e.setAttribute(attribute, e.getAttribute(attribute)); hit = true; } });"
+            " if (!hit) ++missed; }); return missed; }"
+            " return renew('link[href]', 'href', styles) + renew('img[src]', 'src', images);"
+            "})(%1, %2)")
+            .arg(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(styles)).toJson()),
+                 QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(images)).toJson()));
+    const QPointer<WebEnginePreview> self(this);
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                          [self](const QVariant &missed) {
+                              if (self && missed.toInt() != 0)
+                                  self->m_page->triggerAction(QWebEnginePage::Reload);
+                          });
+}
+
 void WebEnginePreview::watchInput(QObject *child)
 {
     // The engine's surface, which takes the user's clicks and keys, is a child of the view.
@@ -262,6 +317,7 @@ void WebEnginePreview::navigate(const QString &localPath)
     m_notLoaded.clear();
     m_notLoadedFirst.clear();
     m_sitePage.clear();
+    m_pageFiles->clear();
     showNoticeLine();
     if (!m_interceptor) {
         showNotice(PreviewTexts::noServer(m_serverError));

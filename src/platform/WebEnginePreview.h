@@ -3,6 +3,7 @@
 #include "platform/PreviewRules.h"
 #include "platform/PreviewWidget.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -12,6 +13,7 @@
 
 #include <memory>
 
+class PageFilesWatch;
 class PreviewInterceptor;
 class PreviewPage;
 class PreviewServer;
@@ -47,6 +49,7 @@ protected:
 private:
     void watchInput(QObject *child);
     void showMenu(const QPoint &position);
+    void pageFilesChanged(const QHash<QString, QByteArray> &files);
     void notLoaded(const QUrl &address, const QString &reason);
     QString shownName(const QUrl &address) const;
     void showNoticeLine();
@@ -59,6 +62,7 @@ private:
     void embedView();
 
     PreviewServer *m_server;
+    PageFilesWatch *m_pageFiles;
     PreviewInterceptor *m_interceptor = nullptr;
     QWebEngineProfile *m_profile;
     PreviewPage *m_page;

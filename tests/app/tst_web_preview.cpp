@@ -62,6 +62,7 @@ private slots:
     void linksToTheWebOpenOnTheDesktop();
     void keysTypedInThePreviewReachThePage();
     void menuOfThePreviewHoldsWhatWorks();
+    void pageFilesChangedOnDiskShowAtOnce();
     void alertLoopLeavesTheEditorWorking();
     void busyPageIsReplacedByTheNextRefresh();
     void crashedRendererRecoversAtTheNextRefresh();
@@ -307,6 +308,49 @@ void WebPreviewTest::menuOfThePreviewHoldsWhatWorks()
     menu->close();
     reload->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(w.bodyText(), QStringLiteral("reloaded"), 30000);
+}
+
+// A style sheet or an image the page uses, changed on disk by any program, shows at once
+// without a reload: what the page's scripts did stays. Any other file reloads the page.
+void WebPreviewTest::pageFilesChangedOnDiskShowAtOnce()
+{
+    Site site;
+    writeBytes(site.page, kSitePage.toUtf8());
+    RealWindow w;
+    w.open(site.page);
+    parts(*w.window).preview().update_Click();
+    QTRY_COMPARE_WITH_TIMEOUT(
+        evaluate(w.page, QStringLiteral("(document.getElementById('out') || {}).textContent"))
+            .toString(),
+        QStringLiteral("script ran"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        evaluate(w.page, QStringLiteral("document.getElementById('i').naturalWidth")).toInt(), 37,
+        10000);
+    evaluate(w.page, QStringLiteral("window.mark = 7"));
+    const auto state = [&w] {
+        return evaluate(w.page,
+                        QStringLiteral("[String(window.mark), getComputedStyle("
+                                       "document.getElementById('c')).color,"
+                                       " document.getElementById('i').naturalWidth].join(' ')"))
+            .toString();
+    };
+    QCOMPARE(state(), QStringLiteral("7 rgb(1, 2, 3) 37"));
+
+    writeBytes(site.root + QStringLiteral("/css/site.css"), "#c { color: rgb(9, 8, 7) }\n");
+    QTRY_COMPARE_WITH_TIMEOUT(state(), QStringLiteral("7 rgb(9, 8, 7) 37"), 10000);
+    QImage wider(50, 21, QImage::Format_RGB32);
+    wider.fill(Qt::green);
+    QVERIFY(wider.save(site.root + QStringLiteral("/images/a.png")));
+    QTRY_COMPARE_WITH_TIMEOUT(state(), QStringLiteral("7 rgb(9, 8, 7) 50"), 10000);
+
+    writeBytes(site.root + QStringLiteral("/js/app.js"),
+               "document.getElementById('out').textContent = 'script changed';\n");
+    QTRY_COMPARE_WITH_TIMEOUT(
+        evaluate(w.page, QStringLiteral("(document.getElementById('out') || {}).textContent"))
+            .toString(),
+        QStringLiteral("script changed"), 10000);
+    QCOMPARE(state(), QStringLiteral("undefined rgb(9, 8, 7) 50"));
+    QVERIFY(w.showsPreviewFile());
 }
 
 void WebPreviewTest::alertLoopLeavesTheEditorWorking()
