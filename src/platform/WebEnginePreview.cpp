@@ -130,6 +130,12 @@ WebEnginePreview::WebEnginePreview(std::unique_ptr<PreviewRules> rules, QWidget 
     connect(m_pageFiles, &PageFilesWatch::changed, this, &WebEnginePreview::pageFilesChanged);
     // A load cut short (by a renderer ended, or by the next refresh) says nothing of the
     // load that follows it.
+    // The view shows a page as it loads: it is embedded as soon as the engine's surface is in
+    // it, at the first progress of the first load, not when that load has finished.
+    connect(m_page, &QWebEnginePage::loadProgress, this, [this] {
+        if (m_view->focusProxy())
+            embedView();
+    });
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         embedView();
         if (!ok)
