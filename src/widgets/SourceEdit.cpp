@@ -115,6 +115,13 @@ void SourceEdit::keyPressEvent(QKeyEvent *e)
         return;
     }
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const bool tab = e->key() == Qt::Key_Tab && mods == Qt::NoModifier;
+    const bool backTab =
+        (e->key() == Qt::Key_Backtab || e->key() == Qt::Key_Tab) && mods == Qt::ShiftModifier;
+    if ((tab || backTab) && !isReadOnly() && m_tabHandler && m_tabHandler(backTab)) {
+        ensureCursorVisible();
+        return;
+    }
     // Shift+Return too: the widget would put in a line separator, which the page would
     // keep as a lone LF or, after a literal one, as that character.
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&

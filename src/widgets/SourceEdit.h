@@ -38,6 +38,12 @@ public:
     void hideNotice();
     // The line number (from 0) of the line that holds the block with this number.
     void setLineOfBlock(std::function<int(int)> lineOf) { m_lineOfBlock = std::move(lineOf); }
+    // Asked first on Tab (false) and Shift+Tab (true); when it answers true it has acted on
+    // the key, otherwise the widget handles the key as usual.
+    void setTabHandler(std::function<bool(bool shift)> handler)
+    {
+        m_tabHandler = std::move(handler);
+    }
 
 signals:
     void noticeButtonClicked();
@@ -59,6 +65,7 @@ private:
 
     SourceHighlighter *m_highlighter;
     std::function<int(int)> m_lineOfBlock = [](int block) { return block; };
+    std::function<bool(bool)> m_tabHandler;
     LineNumberMargin *m_margin;
     QFrame *m_notice;
     QLabel *m_noticeText;
