@@ -2,22 +2,28 @@
 
 #include "widgets/BlockStart.h"
 
+#include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
 
 #include <algorithm>
 #include <utility>
 
-PaneOffsets::PaneOffsets(const QTextDocument &doc) : m_doc(doc)
+PaneOffsets::PaneOffsets(const QPlainTextEdit &edit) : m_edit(edit)
 {
     reindexAll();
+}
+
+const QTextDocument &PaneOffsets::doc() const
+{
+    return *m_edit.document();
 }
 
 void PaneOffsets::setLoneLfBlocks(std::vector<int> blocks)
 {
     m_loneLfBlocks = std::move(blocks);
     m_softBlocks.clear();
-    m_blockCount = m_doc.blockCount();
+    m_blockCount = doc().blockCount();
 }
 
 int PaneOffsets::lineOfBlock(int block) const
@@ -36,12 +42,12 @@ int PaneOffsets::shiftAt(int block) const
 
 qsizetype PaneOffsets::toDoc(int widgetPos) const
 {
-    return widgetPos + shiftAt(m_doc.findBlock(widgetPos).blockNumber());
+    return widgetPos + shiftAt(doc().findBlock(widgetPos).blockNumber());
 }
 
 int PaneOffsets::toWidget(qsizetype docPos) const
 {
-    const QTextDocument *doc = &m_doc;
+    const QTextDocument *doc = m_edit.document();
     // The last block whose start in the document text is at or before docPos.
     int lo = 0;
     int hi = doc->blockCount() - 1;
@@ -60,7 +66,7 @@ int PaneOffsets::toWidget(qsizetype docPos) const
 
 void PaneOffsets::reindex(int first, int removedBreaks, int addedBreaks)
 {
-    QTextBlock block = m_doc.findBlockByNumber(first);
+    QTextBlock block = doc().findBlockByNumber(first);
     // Where blocks merged, the widget gave the first the state of the last; the break
     // before the first is untouched, and so is what it stands for.
     const auto holds = [first](const std::vector<int> &index) {
@@ -90,14 +96,14 @@ void PaneOffsets::reindex(int first, int removedBreaks, int addedBreaks)
         const auto at = index->erase(begin, end);
         index->insert(at, added->begin(), added->end());
     }
-    m_blockCount = m_doc.blockCount();
+    m_blockCount = doc().blockCount();
 }
 
 void PaneOffsets::reindexAll()
 {
     m_loneLfBlocks.clear();
     m_softBlocks.clear();
-    const QTextDocument *doc = &m_doc;
+    const QTextDocument *doc = m_edit.document();
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         if (block.userState() == AfterLoneLf)
             m_loneLfBlocks.push_back(block.blockNumber());

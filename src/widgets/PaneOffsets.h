@@ -4,6 +4,7 @@
 
 #include <vector>
 
+class QPlainTextEdit;
 class QTextDocument;
 
 // Maps offsets of the document text to positions of the source pane's widget and back. The
@@ -14,7 +15,7 @@ class QTextDocument;
 class PaneOffsets
 {
 public:
-    explicit PaneOffsets(const QTextDocument &doc);
+    explicit PaneOffsets(const QPlainTextEdit &edit);
 
     // How far a position in block number block is from the same place in the widget: one
     // for each CR LF before the block, less one for each soft break.
@@ -35,7 +36,10 @@ public:
     int blockCount() const { return m_blockCount; }
 
 private:
-    const QTextDocument &m_doc;
+    // The widget's document as it is now: asked afresh each time, never kept.
+    const QTextDocument &doc() const;
+
+    const QPlainTextEdit &m_edit;
     // The numbers of the blocks that follow a lone LF, and of those that follow a soft break,
     // ascending.
     std::vector<int> m_loneLfBlocks;

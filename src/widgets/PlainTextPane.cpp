@@ -181,7 +181,7 @@ HtmlLexer::Kind PlainTextPane::kindAt(qsizetype offset) const
 }
 
 PlainTextPane::PlainTextPane(SourceEdit &edit)
-    : SourcePane(&edit), m_edit(edit), m_offsets(*edit.document())
+    : SourcePane(&edit), m_edit(edit), m_offsets(edit)
 {
     m_edit.setLineOfBlock([this](int block) { return m_offsets.lineOfBlock(block); });
     connect(m_edit.document(), &QTextDocument::contentsChange, this,
