@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "platform/QtClipboard.h"
 #include "platform/QtCommonDialogs.h"
+#include "platform/QtInputBoxes.h"
 #include "platform/QtLauncher.h"
 #include "platform/QtMessageBoxes.h"
 #include "platform/QtPrinter.h"
@@ -38,6 +39,7 @@ int main(int argc, char *argv[])
     QtCommonDialogs dialogs;
     QtPrinter printer;
     QtLauncher launcher;
+    QtInputBoxes inputs;
     // The read-only registry hive: beside the program when built, in share/ when installed.
     RegistryHive registry;
     const QString appDir = QCoreApplication::applicationDirPath();
@@ -52,6 +54,7 @@ int main(int argc, char *argv[])
                       printer,
                       registry,
                       launcher,
+                      inputs,
                       [readyFile](QWidget *parent) {
                           auto *preview =
                               new WebEnginePreview(std::make_unique<PreviewAccess>(), parent);

@@ -177,6 +177,41 @@
     </message>
 </context>
 <context>
+    <name>MarkupTexts</name>
+    <message>
+        <source>Go to Line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Line (1 to %1), or line:column:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a line number. Type a line, such as 12, or a line and a column, such as 12:5.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wrap in Tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tag name, such as div or li:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing was wrapped: type the name of a tag, such as div or li.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing was wrapped: &quot;%1&quot; is not a tag name. A tag name starts with a letter and holds only letters, digits and hyphens.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>These lines were not commented out: they hold &quot;%1&quot;, which would end the comment early.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PreviewAccess</name>
     <message>
         <source>a script may not read local files</source>
@@ -434,6 +469,38 @@
     </message>
     <message>
         <source>Lines longer than %1 characters are shown in pieces, so that typing stays fast. The file keeps each line whole.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Toggle &amp;Comment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Indent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ou&amp;tdent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Move Line Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move Line Do&amp;wn</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Du&amp;plicate Line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wrap in Ta&amp;g...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to &amp;Line...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -17,6 +17,7 @@
 #include "history/EditHistory.h"
 #include "history/EditRecorder.h"
 #include "history/HistoryControls.h"
+#include "markup/MarkupCommands.h"
 #include "platform/ComboDropWidth.h"
 #include "platform/Launcher.h"
 #include "platform/Platform.h"
@@ -134,6 +135,8 @@ void frmMain::createCommands()
 
     m_clipboardCommands =
         new ClipboardCommands(*m_txtWrite, m_platform.clipboard, m_platform.messages, this);
+    m_markup = new MarkupCommands(*m_txtWrite, m_platform.inputs, m_platform.messages, this);
+    m_txtWriteWidget->setTabHandler([this](bool shift) { return m_markup->tabKey(shift); });
     m_fontColour = new FontColourCommands(m_cmDialog, m_platform.dialogs, *m_txtWriteWidget, this);
     m_sysInfo =
         std::make_unique<SysInfo>(m_platform.registry, m_platform.launcher, m_platform.messages);
@@ -317,6 +320,31 @@ void frmMain::createActions()
                         &FindReplaceDlg::show);
     a.selectAll = command(WindowTexts::tr("Select All"), ctrl(Qt::Key_A), m_clipboardCommands,
                           &ClipboardCommands::SelectAll);
+    // Tab and Shift+Tab stay the pane's own keys, which type a tab where a selection does not
+    // reach over a line end (the pane asks the commands first); the menu only names them.
+    a.toggleComment = command(WindowTexts::tr("Toggle &Comment"), ctrl(Qt::Key_Slash), m_markup,
+                              &MarkupCommands::ToggleComment);
+    a.indent = command(WindowTexts::tr("&Indent") + QStringLiteral("\t") +
+                           QKeySequence(Qt::Key_Tab).toString(QKeySequence::NativeText),
+                       {}, m_markup, &MarkupCommands::Indent);
+    a.outdent = command(
+        WindowTexts::tr("Ou&tdent") + QStringLiteral("\t") +
+            QKeySequence(Qt::ShiftModifier | Qt::Key_Tab).toString(QKeySequence::NativeText),
+        {}, m_markup, &MarkupCommands::Outdent);
+    a.moveLineUp =
+        command(WindowTexts::tr("&Move Line Up"), QKeySequence(Qt::AltModifier | Qt::Key_Up),
+                m_markup, &MarkupCommands::MoveLinesUp);
+    a.moveLineDown =
+        command(WindowTexts::tr("Move Line Do&wn"), QKeySequence(Qt::AltModifier | Qt::Key_Down),
+                m_markup, &MarkupCommands::MoveLinesDown);
+    a.duplicateLine = command(WindowTexts::tr("Du&plicate Line"),
+                              QKeySequence(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_D),
+                              m_markup, &MarkupCommands::DuplicateLines);
+    a.wrapInTag = command(WindowTexts::tr("Wrap in Ta&g..."),
+                          QKeySequence(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_W),
+                          m_markup, &MarkupCommands::WrapInTag);
+    a.goToLine = command(WindowTexts::tr("Go to &Line..."), ctrl(Qt::Key_G), m_markup,
+                         &MarkupCommands::GoToLine);
     // The pane's other editing keys (Shift+Insert and the like) run the same commands.
     for (const auto &[item, key] :
          {std::pair{a.cut, QKeySequence::Cut}, std::pair{a.copy, QKeySequence::Copy},
@@ -353,6 +381,14 @@ void frmMain::createActions()
         {a.findNext, "findNext"},
         {a.replace, "replace"},
         {a.selectAll, "selectAll"},
+        {a.toggleComment, "toggleComment"},
+        {a.indent, "indent"},
+        {a.outdent, "outdent"},
+        {a.moveLineUp, "moveLineUp"},
+        {a.moveLineDown, "moveLineDown"},
+        {a.duplicateLine, "duplicateLine"},
+        {a.wrapInTag, "wrapInTag"},
+        {a.goToLine, "goToLine"},
         {a.font, "font"},
         {a.foreground, "foreground"},
         {a.background, "background"},
@@ -380,6 +416,12 @@ void frmMain::createMenus()
     editMenu->addActions({a.find, a.findNext, a.replace});
     editMenu->addSeparator();
     editMenu->addAction(a.selectAll);
+    editMenu->addSeparator();
+    editMenu->addActions({a.toggleComment, a.indent, a.outdent});
+    editMenu->addSeparator();
+    editMenu->addActions({a.moveLineUp, a.moveLineDown, a.duplicateLine, a.wrapInTag});
+    editMenu->addSeparator();
+    editMenu->addAction(a.goToLine);
 
     QMenu *special = menuBar()->addMenu(WindowTexts::tr("&Special"));
     special->addAction(a.font);

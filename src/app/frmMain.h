@@ -21,6 +21,7 @@ class FontColourCommands;
 class HistoryControls;
 class HistoryList;
 class LivePreview;
+class MarkupCommands;
 class Page;
 class PageDrops;
 class PlainTextPane;
@@ -71,6 +72,14 @@ public:
         QAction *findNext = nullptr;
         QAction *replace = nullptr;
         QAction *selectAll = nullptr;
+        QAction *toggleComment = nullptr;
+        QAction *indent = nullptr;
+        QAction *outdent = nullptr;
+        QAction *moveLineUp = nullptr;
+        QAction *moveLineDown = nullptr;
+        QAction *duplicateLine = nullptr;
+        QAction *wrapInTag = nullptr;
+        QAction *goToLine = nullptr;
         // Special, and its Colour submenu
         QAction *font = nullptr;
         QAction *foreground = nullptr;
@@ -115,6 +124,7 @@ private:
     FindDlg m_findDlg;
     FindReplaceDlg m_findReplaceDlg;
     ClipboardCommands *m_clipboardCommands = nullptr;
+    MarkupCommands *m_markup = nullptr;
     DocumentCommands *m_document = nullptr;
     HistoryControls *m_historyControls = nullptr;
     FontColourCommands *m_fontColour = nullptr;

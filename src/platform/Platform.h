@@ -6,6 +6,7 @@
 
 class Clipboard;
 class CommonDialogs;
+class InputBoxes;
 class Launcher;
 class MessageBoxes;
 class PreviewWidget;
@@ -25,6 +26,7 @@ struct Platform
     Printer &printer;
     RegistryHive &registry;
     Launcher &launcher;
+    InputBoxes &inputs;
     std::function<PreviewWidget *(QWidget *parent)> makePreview;
     // Where recovery copies are kept; empty for the user's state folder.
     QString recoveryFolder = QString();

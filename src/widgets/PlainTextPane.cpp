@@ -1,19 +1,9 @@
 #include "widgets/PlainTextPane.h"
 
-#include "widgets/CommandKeys.h"
 #include "widgets/SourceHighlighter.h"
-#include "widgets/SourcePairs.h"
 
 #include <QCoreApplication>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QPaintEvent>
-#include <QPainter>
-#include <QPalette>
-#include <QPushButton>
-#include <QScrollBar>
+#include <QEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -184,351 +174,16 @@ qsizetype pieceEnd(const QString &text, qsizetype from)
 
 } // namespace
 
-// The pane's document layout. A change of one line's colours is a change of the line's whole
-// length, which the plain layout takes as reaching into the next line, and answers with a
-// repaint of the whole pane; told instead that the change stays in the line, it lays out and
-// repaints that line alone, as for a key.
-class SourceLayout : public QPlainTextDocumentLayout
-{
-public:
-    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
-
-    void documentChanged(int from, int removed, int added) override
-    {
-        QTextDocument *doc = document();
-        const QTextBlock block = doc->findBlock(from);
-        const int count = doc->blockCount();
-        if (count == m_blockCount && added > 0 && block.isValid() &&
-            doc->findBlock(from + added - 1) == block) {
-            QPlainTextDocumentLayout::documentChanged(from, 0, added);
-            return;
-        }
-        m_blockCount = count;
-        QPlainTextDocumentLayout::documentChanged(from, removed, added);
-    }
-
-private:
-    int m_blockCount = 1;
-};
-
-// The margin at the pane's left: the line numbers, the caret's in bold.
-class LineNumberMargin : public QWidget
-{
-public:
-    explicit LineNumberMargin(SourceEdit &edit) : QWidget(&edit), m_edit(edit) {}
-    QSize sizeHint() const override { return {m_edit.marginWidth(), 0}; }
-
-protected:
-    void paintEvent(QPaintEvent *e) override { m_edit.paintMargin(e); }
-
-private:
-    SourceEdit &m_edit;
-};
-
-SourceEdit::SourceEdit(QWidget *parent) : QPlainTextEdit(parent)
-{
-    auto *doc = new QTextDocument(this);
-    doc->setDocumentLayout(new SourceLayout(doc));
-    setDocument(doc);
-    setUndoRedoEnabled(false);
-    setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setTabChangesFocus(false);
-    // Keep the selection drawn while another window (a search dialog) has the focus.
-    QPalette pal = palette();
-    for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
-        pal.setColor(QPalette::Inactive, role, pal.color(QPalette::Active, role));
-    setPalette(pal);
-
-    m_highlighter = new SourceHighlighter(*this);
-    m_margin = new LineNumberMargin(*this);
-    m_notice = new QFrame(this);
-    m_notice->setObjectName(QStringLiteral("paneNotice"));
-    m_notice->setFrameShape(QFrame::StyledPanel);
-    m_notice->setAutoFillBackground(true);
-    m_notice->setBackgroundRole(QPalette::ToolTipBase);
-    m_notice->setForegroundRole(QPalette::ToolTipText);
-    m_noticeText = new QLabel(m_notice);
-    m_noticeText->setTextFormat(Qt::PlainText);
-    m_noticeButton = new QPushButton(m_notice);
-    m_noticeButton->setFocusPolicy(Qt::TabFocus);
-    auto *noticeLayout = new QHBoxLayout(m_notice);
-    noticeLayout->setContentsMargins(4, 1, 2, 1);
-    noticeLayout->addWidget(m_noticeText, 1);
-    noticeLayout->addWidget(m_noticeButton);
-    m_notice->hide();
-    connect(m_noticeButton, &QPushButton::clicked, this, &SourceEdit::noticeButtonClicked);
-    connect(this, &QPlainTextEdit::blockCountChanged, this, &SourceEdit::placeMargin);
-    connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect &rect, int dy) {
-        if (dy != 0)
-            m_margin->scroll(0, dy);
-        else
-            m_margin->update(0, rect.y(), m_margin->width(), rect.height());
-    });
-    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &SourceEdit::markCaret);
-    placeMargin();
-    markCaret();
-}
-
-void SourceEdit::setFont(const QString &name, double size, bool bold, bool italic)
-{
-    QFont f = font();
-    f.setFamily(name);
-    if (size > 0)
-        f.setPointSizeF(size);
-    f.setBold(bold);
-    f.setItalic(italic);
-    QPlainTextEdit::setFont(f);
-}
-
-void SourceEdit::setForeColor(const QColor &color)
-{
-    QPalette pal = palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive})
-        pal.setColor(group, QPalette::Text, color);
-    setPalette(pal);
-    m_highlighter->setColours(pal.color(QPalette::Text), pal.color(QPalette::Base));
-    m_marksStale = true;
-    markCaret();
-}
-
-void SourceEdit::setBackColor(const QColor &color)
-{
-    QPalette pal = palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive})
-        pal.setColor(group, QPalette::Base, color);
-    setPalette(pal);
-    m_highlighter->setColours(pal.color(QPalette::Text), pal.color(QPalette::Base));
-    m_marksStale = true;
-    markCaret();
-}
-
-bool SourceEdit::event(QEvent *e)
-{
-    if (e->type() == QEvent::ShortcutOverride &&
-        isCommandKey(*window(), *static_cast<QKeyEvent *>(e))) {
-        e->ignore(); // let the window's shortcut take the key
-        return false;
-    }
-    return QPlainTextEdit::event(e);
-}
-
-void SourceEdit::keyPressEvent(QKeyEvent *e)
-{
-    if (isCommandKey(*window(), *e)) {
-        e->ignore(); // a command's key, whether or not its shortcut ran
-        return;
-    }
-    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
-    // Shift+Return too: the widget would put in a line separator, which the page would
-    // keep as a lone LF or, after a literal one, as that character.
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
-        (mods == Qt::NoModifier || mods == Qt::ShiftModifier) && !isReadOnly()) {
-        // The new line starts where the one before starts, in the same edit as the break.
-        QTextCursor cursor = textCursor();
-        QTextBlock block = document()->findBlock(cursor.selectionStart());
-        QString text = block.text();
-        qsizetype column = cursor.selectionStart() - block.position();
-        // A line break typed with Shift stays inside the widget's line.
-        qsizetype lineStart = text.lastIndexOf(QChar::LineSeparator, column - 1) + 1;
-        if (lineStart == 0 && block.userState() == AfterSoftBreak) {
-            // A piece of a long line: the line starts in its first piece.
-            while (block.userState() == AfterSoftBreak && block.previous().isValid())
-                block = block.previous();
-            text = block.text();
-            column = text.size();
-        }
-        qsizetype indent = lineStart;
-        // Shift+Return is a bare line end.
-        while (mods == Qt::NoModifier && indent < column &&
-               (text[indent] == u' ' || text[indent] == u'\t'))
-            ++indent;
-        cursor.insertText(QStringLiteral("\n") + text.mid(lineStart, indent - lineStart));
-        setTextCursor(cursor);
-        ensureCursorVisible();
-        return;
-    }
-    stepOverSoftBreak(e);
-    if (deletePair(e))
-        return;
-    QPlainTextEdit::keyPressEvent(e);
-}
-
-bool SourceEdit::deletePair(const QKeyEvent *e)
-{
-    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
-    const bool back =
-        e->key() == Qt::Key_Backspace && (mods == Qt::NoModifier || mods == Qt::ShiftModifier);
-    const bool forward = e->key() == Qt::Key_Delete && mods == Qt::NoModifier;
-    QTextCursor cursor = textCursor();
-    if ((!back && !forward) || cursor.hasSelection() || isReadOnly())
-        return false;
-    // The widget keeps a pair whole only where both halves went in together.
-    const QTextDocument *doc = document();
-    const int at = cursor.position() - (back ? 2 : 0);
-    if (at < 0 || !doc->characterAt(at).isHighSurrogate() ||
-        !doc->characterAt(at + 1).isLowSurrogate())
-        return false;
-    cursor.setPosition(at);
-    cursor.setPosition(at + 2, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-    setTextCursor(cursor);
-    return true;
-}
-
-void SourceEdit::stepOverSoftBreak(const QKeyEvent *e)
-{
-    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
-    const bool shift = mods == Qt::ShiftModifier;
-    if (mods != Qt::NoModifier && !shift)
-        return;
-    QTextCursor cursor = textCursor();
-    int step = 0;
-    switch (e->key()) {
-    case Qt::Key_Backspace:
-        step = cursor.hasSelection() ? 0 : -1;
-        break;
-    case Qt::Key_Delete:
-        step = cursor.hasSelection() || shift ? 0 : 1;
-        break;
-    case Qt::Key_Left:
-        step = cursor.hasSelection() && !shift ? 0 : -1;
-        break;
-    case Qt::Key_Right:
-        step = cursor.hasSelection() && !shift ? 0 : 1;
-        break;
-    default:
-        return;
-    }
-    const QTextBlock block = cursor.block();
-    if ((step < 0 && cursor.atBlockStart() && block.userState() == AfterSoftBreak) ||
-        (step > 0 && cursor.atBlockEnd() && block.next().userState() == AfterSoftBreak)) {
-        cursor.setPosition(cursor.position() + step,
-                           shift ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
-        setTextCursor(cursor);
-    }
-}
-
-int SourceEdit::marginWidth() const
-{
-    int digits = 1;
-    for (int n = std::max(1, blockCount()); n >= 10; n /= 10)
-        ++digits;
-    return 8 + fontMetrics().horizontalAdvance(u'9') * std::max(digits, 2);
-}
-
-void SourceEdit::placeMargin()
-{
-    const int noticeHeight = m_notice->isHidden() ? 0 : m_notice->sizeHint().height();
-    setViewportMargins(marginWidth(), noticeHeight, 0, 0);
-    const QRect r = contentsRect();
-    // Beside the scroll bar, whose arrow stays where it was.
-    const QScrollBar *bar = verticalScrollBar();
-    m_notice->setGeometry(r.left(), r.top(), r.width() - (bar->isHidden() ? 0 : bar->width()),
-                          noticeHeight);
-    m_margin->setGeometry(r.left(), r.top() + noticeHeight, marginWidth(),
-                          r.height() - noticeHeight);
-}
-
-void SourceEdit::showNotice(const QString &text, const QString &button)
-{
-    m_noticeText->setText(text);
-    m_noticeText->setToolTip(text);
-    m_noticeButton->setText(button);
-    m_noticeButton->setVisible(!button.isEmpty());
-    m_notice->show();
-    placeMargin();
-}
-
-void SourceEdit::hideNotice()
-{
-    if (m_notice->isHidden())
-        return;
-    m_notice->hide();
-    placeMargin();
-}
-
-void SourceEdit::resizeEvent(QResizeEvent *e)
-{
-    QPlainTextEdit::resizeEvent(e);
-    placeMargin();
-}
-
-void SourceEdit::paintMargin(QPaintEvent *e)
-{
-    QPainter painter(m_margin);
-    const QPalette pal = palette();
-    painter.fillRect(e->rect(), pal.color(QPalette::Window));
-    const int caretBlock = textCursor().blockNumber();
-    QTextBlock block = firstVisibleBlock();
-    int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
-    QFont bold = font();
-    bold.setBold(true);
-    // The pieces of a long line after its first have no number of their own.
-    int line = m_lineOfBlock(block.blockNumber());
-    for (bool first = true; block.isValid() && top <= e->rect().bottom(); first = false) {
-        const bool piece = block.userState() == AfterSoftBreak;
-        if (!first && !piece)
-            ++line;
-        const int height = qRound(blockBoundingRect(block).height());
-        if (!piece && block.isVisible() && top + height >= e->rect().top()) {
-            const bool caret = block.blockNumber() == caretBlock;
-            painter.setFont(caret ? bold : font());
-            painter.setPen(pal.color(caret ? QPalette::WindowText : QPalette::PlaceholderText));
-            painter.drawText(0, top, m_margin->width() - 4, fontMetrics().height(), Qt::AlignRight,
-                             QString::number(line + 1));
-        }
-        top += height;
-        block = block.next();
-    }
-}
-
-void SourceEdit::markCaret()
-{
-    // Typing along a line changes neither mark: the window then repaints no more than the
-    // bare widget does.
-    const QTextBlock caretBlock = textCursor().block();
-    QList<QTextCursor> pairs =
-        SourcePairs::at(*document(), textCursor().position(), *m_highlighter);
-    if (caretBlock == m_markedBlock && pairs.isEmpty() && m_pairMarks.isEmpty() && !m_marksStale)
-        return;
-    if (caretBlock != m_markedBlock)
-        m_margin->update();
-    m_markedBlock = caretBlock;
-    m_marksStale = false;
-    QList<QTextEdit::ExtraSelection> marks;
-    const QColor base = palette().color(QPalette::Base);
-    const bool dark = base.lightnessF() < 0.5;
-    QTextEdit::ExtraSelection line;
-    line.format.setBackground(dark ? base.lighter(130) : base.darker(106));
-    line.format.setProperty(QTextFormat::FullWidthSelection, true);
-    line.cursor = textCursor();
-    line.cursor.clearSelection();
-    marks.append(line);
-    m_pairMarks = std::move(pairs);
-    for (const QTextCursor &pair : std::as_const(m_pairMarks)) {
-        QTextEdit::ExtraSelection mark;
-        mark.format.setBackground(dark ? QColor(0x50, 0x60, 0x30) : QColor(0xd8, 0xf0, 0x9a));
-        mark.cursor = pair;
-        marks.append(mark);
-    }
-    setExtraSelections(marks);
-}
-
 HtmlLexer::Kind PlainTextPane::kindAt(qsizetype offset) const
 {
     completeLoad();
-    return m_edit.highlighter().kindAt(toWidget(offset));
+    return m_edit.highlighter().kindAt(m_offsets.toWidget(offset));
 }
 
-PlainTextPane::PlainTextPane(SourceEdit &edit) : SourcePane(&edit), m_edit(edit)
+PlainTextPane::PlainTextPane(SourceEdit &edit)
+    : SourcePane(&edit), m_edit(edit), m_offsets(edit)
 {
-    reindexAll();
-    m_edit.setLineOfBlock([this](int block) {
-        return block - int(std::upper_bound(m_softBlocks.begin(), m_softBlocks.end(), block) -
-                           m_softBlocks.begin());
-    });
+    m_edit.setLineOfBlock([this](int block) { return m_offsets.lineOfBlock(block); });
     connect(m_edit.document(), &QTextDocument::contentsChange, this,
             &PlainTextPane::onContentsChange);
     m_loadTimer.setInterval(0);
@@ -571,7 +226,7 @@ void PlainTextPane::endLoad()
 {
     m_loading = false;
     m_loadTimer.stop();
-    reindexAll();
+    m_offsets.reindexAll();
     m_edit.setReadOnly(false);
     std::vector<std::unique_ptr<QEvent>> held;
     held.swap(m_heldKeys);
@@ -595,7 +250,7 @@ void PlainTextPane::followUserEdit(int position, int added)
     const int to = std::min(position + added, widgetLength);
     const int first = doc->findBlock(from).blockNumber();
     const int addedBreaks = doc->findBlock(to).blockNumber() - first;
-    const int removedBreaks = addedBreaks - (doc->blockCount() - m_blockCount);
+    const int removedBreaks = addedBreaks - (doc->blockCount() - m_offsets.blockCount());
     if (lineEnds() == LineEnds::Lf) {
         // A line the user breaks on an LF page ends in LF.
         QTextBlock block = doc->findBlockByNumber(first);
@@ -617,8 +272,8 @@ void PlainTextPane::followUserEdit(int position, int added)
     }
     if (removedBreaks >= 0) {
         // Blocks before the change are untouched, so its start maps as before.
-        const qsizetype docStart = toDoc(from);
-        reindex(first, removedBreaks, addedBreaks);
+        const qsizetype docStart = m_offsets.toDoc(from);
+        m_offsets.reindex(first, removedBreaks, addedBreaks);
         const QString addedText = docText(from, to);
         const qsizetype removedLength = m_cache.size() + addedText.size() - length();
         if (removedLength >= 0 && docStart + removedLength <= m_cache.size()) {
@@ -633,7 +288,7 @@ void PlainTextPane::followUserEdit(int position, int added)
         }
     }
     // A change report that does not add up: read the text afresh and find what changed.
-    reindexAll();
+    m_offsets.reindexAll();
     const QString old = m_cache.whole();
     const QString now = docText(0, widgetLength);
     m_cache.assign(now);
@@ -725,88 +380,7 @@ qsizetype PlainTextPane::length() const
     if (m_loading)
         return m_cache.size(); // no edit changes the text until the widget holds it all
     const QTextDocument *doc = m_edit.document();
-    return doc->characterCount() - 1 + shiftAt(doc->blockCount() - 1);
-}
-
-int PlainTextPane::shiftAt(int block) const
-{
-    const auto upTo = [block](const std::vector<int> &index) {
-        return int(std::upper_bound(index.begin(), index.end(), block) - index.begin());
-    };
-    return block - upTo(m_loneLfBlocks) - 2 * upTo(m_softBlocks);
-}
-
-qsizetype PlainTextPane::toDoc(int widgetPos) const
-{
-    return widgetPos + shiftAt(m_edit.document()->findBlock(widgetPos).blockNumber());
-}
-
-int PlainTextPane::toWidget(qsizetype docPos) const
-{
-    const QTextDocument *doc = m_edit.document();
-    // The last block whose start in the document text is at or before docPos.
-    int lo = 0;
-    int hi = doc->blockCount() - 1;
-    while (lo < hi) {
-        const int mid = lo + (hi - lo + 1) / 2;
-        if (doc->findBlockByNumber(mid).position() + shiftAt(mid) <= docPos)
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    const QTextBlock block = doc->findBlockByNumber(lo);
-    const qsizetype widgetPos = docPos - shiftAt(lo);
-    // A position between the CR and the LF of a line end falls on the block's end.
-    return static_cast<int>(std::min<qsizetype>(widgetPos, block.position() + block.length() - 1));
-}
-
-void PlainTextPane::reindex(int first, int removedBreaks, int addedBreaks)
-{
-    QTextBlock block = m_edit.document()->findBlockByNumber(first);
-    // Where blocks merged, the widget gave the first the state of the last; the break
-    // before the first is untouched, and so is what it stands for.
-    const auto holds = [first](const std::vector<int> &index) {
-        return std::binary_search(index.begin(), index.end(), first);
-    };
-    block.setUserState(holds(m_loneLfBlocks) ? AfterLoneLf
-                       : holds(m_softBlocks) ? AfterSoftBreak
-                                             : AfterCrLf);
-    std::vector<int> addedLoneLfs;
-    std::vector<int> addedSoft;
-    for (int n = first + 1; n <= first + addedBreaks; ++n) {
-        block = block.next();
-        if (block.userState() == AfterLoneLf)
-            addedLoneLfs.push_back(n);
-        else if (block.userState() == AfterSoftBreak)
-            addedSoft.push_back(n);
-    }
-    const int shift = addedBreaks - removedBreaks;
-    for (auto [index, added] :
-         {std::pair{&m_loneLfBlocks, &addedLoneLfs}, std::pair{&m_softBlocks, &addedSoft}}) {
-        const auto begin = std::upper_bound(index->begin(), index->end(), first);
-        const auto end = std::upper_bound(begin, index->end(), first + removedBreaks);
-        if (shift != 0) {
-            for (auto it = end; it != index->end(); ++it)
-                *it += shift;
-        }
-        const auto at = index->erase(begin, end);
-        index->insert(at, added->begin(), added->end());
-    }
-    m_blockCount = m_edit.document()->blockCount();
-}
-
-void PlainTextPane::reindexAll()
-{
-    m_loneLfBlocks.clear();
-    m_softBlocks.clear();
-    const QTextDocument *doc = m_edit.document();
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        if (block.userState() == AfterLoneLf)
-            m_loneLfBlocks.push_back(block.blockNumber());
-        else if (block.userState() == AfterSoftBreak)
-            m_softBlocks.push_back(block.blockNumber());
-    }
-    m_blockCount = doc->blockCount();
+    return doc->characterCount() - 1 + m_offsets.shiftAt(doc->blockCount() - 1);
 }
 
 void PlainTextPane::insertAt(QTextCursor &cursor, const QString &text)
@@ -876,15 +450,15 @@ void PlainTextPane::joinLineEnd(qsizetype offset)
     if (offset <= 0 || offset >= m_cache.size() || m_cache.mid(offset - 1, 2) != u"\r\n")
         return;
     const QTextDocument *doc = m_edit.document();
-    const int cr = toWidget(offset - 1);
+    const int cr = m_offsets.toWidget(offset - 1);
     const QTextBlock block = doc->findBlock(cr);
     if (doc->characterAt(cr) != kCrMark || cr + 1 != block.position() + block.length() - 1 ||
         block.next().userState() != AfterLoneLf)
         return; // already shown as one line end
     // The text is as it was: only the widget changes, and the caret keeps its place in it.
     const QTextCursor caret = m_edit.textCursor();
-    const qsizetype anchor = toDoc(caret.anchor());
-    const qsizetype position = toDoc(caret.position());
+    const qsizetype anchor = m_offsets.toDoc(caret.anchor());
+    const qsizetype position = m_offsets.toDoc(caret.position());
     const bool wasAssigning = std::exchange(m_assigning, true);
     QTextCursor cursor(m_edit.document());
     cursor.setPosition(cr);
@@ -893,10 +467,10 @@ void PlainTextPane::joinLineEnd(qsizetype offset)
     cursor.removeSelectedText();
     insertAt(cursor, QStringLiteral("\r\n"));
     cursor.endEditBlock();
-    reindex(block.blockNumber(), 1, 1);
+    m_offsets.reindex(block.blockNumber(), 1, 1);
     QTextCursor restored(m_edit.document());
-    restored.setPosition(toWidget(anchor));
-    restored.setPosition(toWidget(position), QTextCursor::KeepAnchor);
+    restored.setPosition(m_offsets.toWidget(anchor));
+    restored.setPosition(m_offsets.toWidget(position), QTextCursor::KeepAnchor);
     m_edit.setTextCursor(restored);
     m_assigning = wasAssigning;
 }
@@ -935,8 +509,7 @@ void PlainTextPane::fill(const QString &text)
         m_edit.setCurrentCharFormat(QTextCharFormat());
         m_edit.setPlainText(text); // leaves the caret at 0
         // Each LF made one block; the index is built in the same pass.
-        m_loneLfBlocks.clear();
-        m_softBlocks.clear();
+        std::vector<int> loneLfBlocks;
         if (found.loneLf) {
             QTextBlock block = m_edit.document()->begin();
             int number = 0;
@@ -945,11 +518,11 @@ void PlainTextPane::fill(const QString &text)
                 ++number;
                 if (i == 0 || text.at(i - 1) != u'\r') {
                     block.setUserState(AfterLoneLf);
-                    m_loneLfBlocks.push_back(number);
+                    loneLfBlocks.push_back(number);
                 }
             }
         }
-        m_blockCount = m_edit.document()->blockCount();
+        m_offsets.setLoneLfBlocks(std::move(loneLfBlocks));
     } else {
         m_edit.document()->clear();
         QTextCursor cursor(m_edit.document());
@@ -958,28 +531,28 @@ void PlainTextPane::fill(const QString &text)
         cursor.endEditBlock();
         cursor.setPosition(0);
         m_edit.setTextCursor(cursor);
-        reindexAll();
+        m_offsets.reindexAll();
     }
 }
 
 qsizetype PlainTextPane::selStart() const
 {
     completeLoad();
-    return toDoc(m_edit.textCursor().selectionStart());
+    return m_offsets.toDoc(m_edit.textCursor().selectionStart());
 }
 
 qsizetype PlainTextPane::selLength() const
 {
     completeLoad();
     const QTextCursor cursor = m_edit.textCursor();
-    return toDoc(cursor.selectionEnd()) - toDoc(cursor.selectionStart());
+    return m_offsets.toDoc(cursor.selectionEnd()) - m_offsets.toDoc(cursor.selectionStart());
 }
 
 void PlainTextPane::setSelStart(qsizetype offset)
 {
     completeLoad();
     QTextCursor cursor = m_edit.textCursor();
-    cursor.setPosition(toWidget(std::clamp<qsizetype>(offset, 0, length())));
+    cursor.setPosition(m_offsets.toWidget(std::clamp<qsizetype>(offset, 0, length())));
     m_edit.setTextCursor(cursor);
 }
 
@@ -989,8 +562,8 @@ void PlainTextPane::setSelLength(qsizetype length)
     const qsizetype start = selStart();
     const qsizetype end = start + std::clamp<qsizetype>(length, 0, this->length() - start);
     QTextCursor cursor = m_edit.textCursor();
-    cursor.setPosition(toWidget(start));
-    cursor.setPosition(toWidget(end), QTextCursor::KeepAnchor);
+    cursor.setPosition(m_offsets.toWidget(start));
+    cursor.setPosition(m_offsets.toWidget(end), QTextCursor::KeepAnchor);
     m_edit.setTextCursor(cursor);
 }
 
@@ -1015,7 +588,7 @@ void PlainTextPane::setSelText(const QString &text)
     cursor.removeSelectedText();
     insertAt(cursor, text);
     cursor.endEditBlock();
-    reindex(first, removedBreaks, cursor.blockNumber() - first);
+    m_offsets.reindex(first, removedBreaks, cursor.blockNumber() - first);
     m_edit.setTextCursor(cursor);
     joinLineEnd(start);
     joinLineEnd(start + text.size());

@@ -3,86 +3,14 @@
 #include "text/HtmlLexer.h"
 #include "text/SourcePane.h"
 #include "text/TextCache.h"
-#include "widgets/PaneAppearance.h"
+#include "widgets/PaneOffsets.h"
+#include "widgets/SourceEdit.h"
 
-#include <QPlainTextEdit>
-#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 
-#include <functional>
 #include <memory>
 #include <vector>
-
-class QFrame;
-class QKeyEvent;
-class QLabel;
-class QPushButton;
-class SourceHighlighter;
-
-// What the break before a block of the widget stands for in the text, kept as the block's
-// user state. A line too long to lay out at a key's pace is shown as several blocks, each
-// after a soft break, which is no character of the text.
-enum BlockStart : int
-{
-    AfterCrLf = -1, // what a new block is by itself
-    AfterLoneLf = 1,
-    AfterSoftBreak = 2,
-};
-
-// The source pane's widget: the HTML coloured, line numbers in a margin, the caret's line
-// and the partner of the bracket, quote or tag at the caret marked, and a new line started
-// with the indentation of the one before. Its own editing shortcuts never act: the window's
-// commands take those keys, and the document keeps no undo history of its own.
-class SourceEdit : public QPlainTextEdit, public PaneAppearance
-{
-    Q_OBJECT
-public:
-    explicit SourceEdit(QWidget *parent = nullptr);
-
-    void setFont(const QString &name, double size, bool bold, bool italic) override;
-    void setForeColor(const QColor &color) override;
-    void setBackColor(const QColor &color) override;
-    using QPlainTextEdit::setFont;
-
-    SourceHighlighter &highlighter() const { return *m_highlighter; }
-
-    // A line above the text that says text, with a button captioned button when that is
-    // not empty; the button raises noticeButtonClicked().
-    void showNotice(const QString &text, const QString &button = QString());
-    void hideNotice();
-    // The line number (from 0) of the line that holds the block with this number.
-    void setLineOfBlock(std::function<int(int)> lineOf) { m_lineOfBlock = std::move(lineOf); }
-
-signals:
-    void noticeButtonClicked();
-
-protected:
-    bool event(QEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
-    void resizeEvent(QResizeEvent *e) override;
-
-private:
-    friend class LineNumberMargin;
-    int marginWidth() const;
-    void placeMargin();
-    void paintMargin(QPaintEvent *e);
-    void markCaret();
-    // Moves the caret over the soft break that the key e would otherwise take as a
-    // character, so it moves over or deletes the character beyond.
-    void stepOverSoftBreak(const QKeyEvent *e);
-    // Backspace or Delete on a surrogate pair: deletes both halves. False for any other key.
-    bool deletePair(const QKeyEvent *e);
-
-    SourceHighlighter *m_highlighter;
-    std::function<int(int)> m_lineOfBlock = [](int block) { return block; };
-    QWidget *m_margin;
-    QFrame *m_notice;
-    QLabel *m_noticeText;
-    QPushButton *m_noticeButton;
-    QList<QTextCursor> m_pairMarks;
-    QTextBlock m_markedBlock; // the caret's line, as last marked
-    bool m_marksStale = true;
-};
 
 // The source pane over a SourceEdit. Every line end of the text is a block break in the
 // widget, so editing stays local to a line however large the page: a CR LF is two
@@ -143,21 +71,11 @@ private:
     // Puts in what is still to come at once, so the widget holds the whole text.
     void completeLoad() const;
     void endLoad();
-    // How far a position in block number block is from the same place in the widget: one
-    // for each CR LF before the block, less one for each soft break.
-    int shiftAt(int block) const;
-    qsizetype toDoc(int widgetPos) const;
-    int toWidget(qsizetype docPos) const;
     // Inserts text at the cursor in widget form, marks its stand-ins and tells each new
     // block which line end precedes it; the cursor ends after the insertion.
     void insertAt(QTextCursor &cursor, const QString &text);
     // The document text of the widget's characters from..to.
     QString docText(int from, int to) const;
-    // Brings the lone-LF index up to date after removedBreaks line ends following block
-    // first gave way to addedBreaks new ones.
-    void reindex(int first, int removedBreaks, int addedBreaks);
-    // Rebuilds the lone-LF index from every block.
-    void reindexAll();
     // True when a character of the widget's from..to carries a stand-in's mark.
     bool marked(int from, int to) const;
     // Shows the CR before offset and the LF at it, which an edit brought together, as the
@@ -174,14 +92,9 @@ private:
     bool m_mayHaveMarks = false;
     // The document text, kept in step with every change so reading it costs nothing.
     TextCache m_cache;
-    // The numbers of the blocks that follow a lone LF, and of those that follow a soft break,
-    // ascending: with them, an offset in the text maps to the widget and back without walking
-    // the lines.
-    std::vector<int> m_loneLfBlocks;
-    std::vector<int> m_softBlocks;
+    // Offsets of the text to positions of the widget and back.
+    PaneOffsets m_offsets;
     bool m_longLines = false;
-    // The widget's block count after the last change the pane followed.
-    int m_blockCount = 1;
     // A text going in a piece at a time: how much of m_cache the widget holds, and the
     // keys pressed meanwhile, for the widget once it holds the whole text.
     bool m_loading = false;

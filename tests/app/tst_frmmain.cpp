@@ -159,10 +159,29 @@ void FrmMainTest::menusMatchTheDesign()
     QCOMPARE(captions(menus[0]->actions()),
              QStringList({"&New\tCtrl+N", "&Open\tCtrl+O", "&Save\tCtrl+S", "Save &As\t", "-",
                           "P&rint\tCtrl+P", "-", "E&xit\t"}));
-    QCOMPARE(captions(menus[1]->actions()),
-             QStringList({"U&ndo\tCtrl+Z", "R&edo\tCtrl+Y", "-", "C&ut\tCtrl+X", "C&opy\tCtrl+C",
-                          "P&aste\tCtrl+V", "-", "Find\tCtrl+F", "Find Next\tF3", "Replace\tCtrl+H",
-                          "-", "Select All\tCtrl+A"}));
+    QCOMPARE(captions(menus[1]->actions()), QStringList({"U&ndo\tCtrl+Z",
+                                                         "R&edo\tCtrl+Y",
+                                                         "-",
+                                                         "C&ut\tCtrl+X",
+                                                         "C&opy\tCtrl+C",
+                                                         "P&aste\tCtrl+V",
+                                                         "-",
+                                                         "Find\tCtrl+F",
+                                                         "Find Next\tF3",
+                                                         "Replace\tCtrl+H",
+                                                         "-",
+                                                         "Select All\tCtrl+A",
+                                                         "-",
+                                                         "Toggle &Comment\tCtrl+/",
+                                                         "&Indent\tTab\t",
+                                                         "Ou&tdent\tShift+Tab\t",
+                                                         "-",
+                                                         "&Move Line Up\tAlt+Up",
+                                                         "Move Line Do&wn\tAlt+Down",
+                                                         "Du&plicate Line\tCtrl+Shift+D",
+                                                         "Wrap in Ta&g...\tCtrl+Shift+W",
+                                                         "-",
+                                                         "Go to &Line...\tCtrl+G"}));
     QCOMPARE(captions(menus[2]->actions()), QStringList({"&Font\t", "&Colour\t"}));
     QMenu *colour = menus[2]->actions().at(1)->menu();
     QVERIFY(colour);
@@ -177,8 +196,11 @@ void FrmMainTest::menusMatchTheDesign()
     const frmMain::Actions &a = parts(m).actions();
     QCOMPARE(commands(menus[0]),
              QList<QAction *>({a.newPage, a.open, a.save, a.saveAs, a.print, a.exit}));
-    QCOMPARE(commands(menus[1]), QList<QAction *>({a.undo, a.redo, a.cut, a.copy, a.paste, a.find,
-                                                   a.findNext, a.replace, a.selectAll}));
+    QCOMPARE(
+        commands(menus[1]),
+        QList<QAction *>({a.undo, a.redo, a.cut, a.copy, a.paste, a.find, a.findNext, a.replace,
+                          a.selectAll, a.toggleComment, a.indent, a.outdent, a.moveLineUp,
+                          a.moveLineDown, a.duplicateLine, a.wrapInTag, a.goToLine}));
     QCOMPARE(commands(menus[2]).first(), a.font);
     QCOMPARE(commands(colour), QList<QAction *>({a.foreground, a.background}));
     QCOMPARE(commands(menus[3]), QList<QAction *>({a.about}));

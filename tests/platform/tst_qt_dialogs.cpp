@@ -2,11 +2,13 @@
 #include "OnModal.h"
 #include "platform/CommonDialog.h"
 #include "platform/QtCommonDialogs.h"
+#include "platform/QtInputBoxes.h"
 #include "platform/QtPrinter.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QRadioButton>
@@ -47,6 +49,7 @@ private slots:
     void printPageRange();
     void fileDialogStartFolder_data();
     void fileDialogStartFolder();
+    void inputBoxAnswersWhatWasTyped();
 
 private:
     QTemporaryDir m_home;
@@ -172,6 +175,30 @@ void QtDialogsTest::fileDialogStartFolder()
     QCOMPARE(save ? dialogs.ShowSave(cd) : dialogs.ShowOpen(cd), std::nullopt);
     QCOMPARE(folder, QDir::cleanPath(home.filePath(expected)));
     QCOMPARE(name, QString());
+}
+
+void QtDialogsTest::inputBoxAnswersWhatWasTyped()
+{
+    QtInputBoxes qtBoxes;
+    InputBoxes &boxes = qtBoxes;
+    QString shownPrompt;
+    QString shownText;
+    onModal<QInputDialog>([&](QInputDialog *box) {
+        shownPrompt = box->labelText();
+        shownText = box->textValue();
+        box->setTextValue(QStringLiteral("12:5"));
+        box->accept();
+    });
+    QCOMPARE(boxes.ask(QStringLiteral("Line:"), QStringLiteral("Go"), QStringLiteral("3")),
+             std::optional<QString>(QStringLiteral("12:5")));
+    QCOMPARE(shownPrompt, QStringLiteral("Line:"));
+    QCOMPARE(shownText, QStringLiteral("3"));
+
+    onModal<QInputDialog>([](QInputDialog *box) {
+        box->setTextValue(QStringLiteral("typed, then cancelled"));
+        box->reject();
+    });
+    QCOMPARE(boxes.ask(QStringLiteral("Line:"), QStringLiteral("Go")), std::nullopt);
 }
 
 QTEST_MAIN(QtDialogsTest)

@@ -2,6 +2,7 @@
 
 #include "FakeClipboard.h"
 #include "FakeCommonDialogs.h"
+#include "FakeInputBoxes.h"
 #include "FakeLauncher.h"
 #include "FakeMessageBoxes.h"
 #include "FakePreviewWidget.h"
@@ -25,6 +26,7 @@ struct TestPlatform
     FakePrinter printer;
     RegistryHive registry;
     FakeLauncher launcher;
+    FakeInputBoxes inputs;
     // Recovery copies go here, never to the user's own folder.
     QTemporaryDir stateDir;
     QString recoveryFolder = stateDir.path() + QStringLiteral("/recovery");
@@ -43,8 +45,9 @@ struct TestPlatform
 private:
     Platform with(std::function<PreviewWidget *(QWidget *)> makePreview)
     {
-        return {settings,      messages, clipboard, dialogs,
-                printer,       registry, launcher,  std::move(makePreview),
+        return {settings,      messages, clipboard,
+                dialogs,       printer,  registry,
+                launcher,      inputs,   std::move(makePreview),
                 recoveryFolder};
     }
 };

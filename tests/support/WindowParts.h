@@ -65,11 +65,15 @@ public:
     frmMain::Actions actions() const
     {
         const auto action = [this](const char *name) { return &named<QAction>(name); };
-        return {action("newPage"),    action("open"),       action("save"),      action("saveAs"),
-                action("print"),      action("exit"),       action("undo"),      action("redo"),
-                action("cut"),        action("copy"),       action("paste"),     action("find"),
-                action("findNext"),   action("replace"),    action("selectAll"), action("font"),
-                action("foreground"), action("background"), action("about")};
+        return {action("newPage"),       action("open"),         action("save"),
+                action("saveAs"),        action("print"),        action("exit"),
+                action("undo"),          action("redo"),         action("cut"),
+                action("copy"),          action("paste"),        action("find"),
+                action("findNext"),      action("replace"),      action("selectAll"),
+                action("toggleComment"), action("indent"),       action("outdent"),
+                action("moveLineUp"),    action("moveLineDown"), action("duplicateLine"),
+                action("wrapInTag"),     action("goToLine"),     action("font"),
+                action("foreground"),    action("background"),   action("about")};
     }
 
     // The About box the window has open, if any: a window of its own.

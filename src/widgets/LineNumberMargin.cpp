@@ -1,0 +1,48 @@
+#include "widgets/LineNumberMargin.h"
+
+#include "widgets/SourceEdit.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTextBlock>
+
+#include <algorithm>
+
+LineNumberMargin::LineNumberMargin(SourceEdit &edit) : QWidget(&edit), m_edit(edit) {}
+
+int LineNumberMargin::marginWidth() const
+{
+    int digits = 1;
+    for (int n = std::max(1, m_edit.blockCount()); n >= 10; n /= 10)
+        ++digits;
+    return 8 + m_edit.fontMetrics().horizontalAdvance(u'9') * std::max(digits, 2);
+}
+
+void LineNumberMargin::paintEvent(QPaintEvent *e)
+{
+    QPainter painter(this);
+    const QPalette pal = m_edit.palette();
+    painter.fillRect(e->rect(), pal.color(QPalette::Window));
+    const int caretBlock = m_edit.textCursor().blockNumber();
+    QTextBlock block = m_edit.firstVisibleBlock();
+    int top = qRound(m_edit.blockBoundingGeometry(block).translated(m_edit.contentOffset()).top());
+    QFont bold = m_edit.font();
+    bold.setBold(true);
+    // The pieces of a long line after its first have no number of their own.
+    int line = m_edit.m_lineOfBlock(block.blockNumber());
+    for (bool first = true; block.isValid() && top <= e->rect().bottom(); first = false) {
+        const bool piece = block.userState() == AfterSoftBreak;
+        if (!first && !piece)
+            ++line;
+        const int height = qRound(m_edit.blockBoundingRect(block).height());
+        if (!piece && block.isVisible() && top + height >= e->rect().top()) {
+            const bool caret = block.blockNumber() == caretBlock;
+            painter.setFont(caret ? bold : m_edit.font());
+            painter.setPen(pal.color(caret ? QPalette::WindowText : QPalette::PlaceholderText));
+            painter.drawText(0, top, width() - 4, m_edit.fontMetrics().height(), Qt::AlignRight,
+                             QString::number(line + 1));
+        }
+        top += height;
+        block = block.next();
+    }
+}
