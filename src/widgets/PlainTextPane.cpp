@@ -180,8 +180,7 @@ HtmlLexer::Kind PlainTextPane::kindAt(qsizetype offset) const
     return m_edit.highlighter().kindAt(m_offsets.toWidget(offset));
 }
 
-PlainTextPane::PlainTextPane(SourceEdit &edit)
-    : SourcePane(&edit), m_edit(edit), m_offsets(edit)
+PlainTextPane::PlainTextPane(SourceEdit &edit) : SourcePane(&edit), m_edit(edit), m_offsets(edit)
 {
     m_edit.setLineOfBlock([this](int block) { return m_offsets.lineOfBlock(block); });
     connect(m_edit.document(), &QTextDocument::contentsChange, this,
