@@ -241,6 +241,26 @@
         <source>the loopback address 127.0.0.1 cannot be used</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>outside the site&apos;s folder %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a hidden file or folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a link that leads outside the site&apos;s folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a file of type %1 cannot be loaded as %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PreviewTexts</name>
@@ -284,6 +304,40 @@
     </message>
     <message>
         <source>The preview stopped. The next refresh shows the page again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>... and %n more</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Showing %1, a page of the site; the next refresh shows the page you edit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a form was sent; the preview stays on the page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy &amp;Link Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy &amp;Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Reload</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
