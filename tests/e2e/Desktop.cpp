@@ -128,6 +128,28 @@ bool Desktop::startWindowManager()
 
 bool Desktop::startProgram(const QStringList &arguments, const QString &program)
 {
+    if (!launchProgram(arguments, program))
+        return false;
+    const QString ready = m_dir.path() + QStringLiteral("/ready");
+    const std::optional<XWindow> main =
+        waitForWindow(QStringLiteral("^Larkspire$"), {}, kStartTimeoutMs);
+    if (!main)
+        return fail(QStringLiteral("no main window"));
+    m_main = *main;
+    if (!poll([&] { return QFile::exists(ready); }, kStartTimeoutMs))
+        return fail(QStringLiteral("the preview never finished loading"));
+    // A message box the start put up bears the program's name too: the main window is the
+    // largest.
+    for (const XWindow window : windows(QStringLiteral("^Larkspire$"))) {
+        const QRect g = geometry(window);
+        if (g.width() * g.height() > geometry(m_main).width() * geometry(m_main).height())
+            m_main = window;
+    }
+    return true;
+}
+
+bool Desktop::launchProgram(const QStringList &arguments, const QString &program)
+{
     const QString runtimeDir = m_dir.path() + QStringLiteral("/run");
     const QString ready = m_dir.path() + QStringLiteral("/ready");
     QDir().mkpath(runtimeDir);
@@ -154,21 +176,6 @@ bool Desktop::startProgram(const QStringList &arguments, const QString &program)
     m_program.start(program, arguments);
     if (!m_program.waitForStarted(10000))
         return fail(QStringLiteral("the program does not start: ") + m_program.errorString());
-
-    const std::optional<XWindow> main =
-        waitForWindow(QStringLiteral("^Larkspire$"), {}, kStartTimeoutMs);
-    if (!main)
-        return fail(QStringLiteral("no main window"));
-    m_main = *main;
-    if (!poll([&] { return QFile::exists(ready); }, kStartTimeoutMs))
-        return fail(QStringLiteral("the preview never finished loading"));
-    // A message box the start put up bears the program's name too: the main window is the
-    // largest.
-    for (const XWindow window : windows(QStringLiteral("^Larkspire$"))) {
-        const QRect g = geometry(window);
-        if (g.width() * g.height() > geometry(m_main).width() * geometry(m_main).height())
-            m_main = window;
-    }
     return true;
 }
 
@@ -331,6 +338,30 @@ std::optional<QByteArray> Desktop::preview() const
     if (newest.isEmpty() || !f.open(QIODevice::ReadOnly))
         return std::nullopt;
     return f.readAll();
+}
+
+qint64 Desktop::pixelsOfColour(quint32 rgb) const
+{
+    if (!m_xcb)
+        return -1;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_xcb)).data;
+    xcb_get_image_reply_t *image =
+        xcb_get_image_reply(m_xcb,
+                            xcb_get_image(m_xcb, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0,
+                                          screen->width_in_pixels, screen->height_in_pixels, ~0u),
+                            nullptr);
+    if (!image)
+        return -1;
+    const std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> owner(image, &std::free);
+    // 24-bit colour comes as 32-bit pixels, blue first.
+    if (image->depth != 24)
+        return -1;
+    const auto *pixels = reinterpret_cast<const quint32 *>(xcb_get_image_data(image));
+    const int count = xcb_get_image_data_length(image) / 4;
+    qint64 found = 0;
+    for (int i = 0; i < count; ++i)
+        found += (pixels[i] & 0xffffff) == rgb;
+    return found;
 }
 
 bool Desktop::screenshot(const QString &path) const

@@ -32,6 +32,9 @@ public:
     // and its first rendered preview.
     bool startProgram(const QStringList &arguments = {},
                       const QString &program = QStringLiteral(LARKSPIRE_PROGRAM));
+    // Starts the program as startProgram() does, and returns once it runs, waiting for nothing
+    // it shows.
+    bool launchProgram(const QStringList &arguments, const QString &program);
     QString error() const { return m_error; }
 
     QString homePath() const { return m_dir.path() + QStringLiteral("/home"); }
@@ -72,6 +75,9 @@ public:
     std::optional<quint32> normalHintsFlags(XWindow window) const;
 
     bool screenshot(const QString &path) const;
+    // How many pixels of the whole display have this colour (0xRRGGBB); -1 when the display
+    // cannot be read.
+    qint64 pixelsOfColour(quint32 rgb) const;
 
     // Presses and releases the key with this X keycode, as the keyboard does (XTest), then
     // asks the window a _NET_WM_PING and waits for its answer: the window answers once it
