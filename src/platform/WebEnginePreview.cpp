@@ -323,7 +323,12 @@ void WebEnginePreview::navigate(const QString &localPath)
     m_notLoaded.clear();
     m_notLoadedFirst.clear();
     m_sitePage.clear();
-    m_pageFiles->clear();
+    // A refresh of the same page (each key, with Auto Update) loads the same files: they stay
+    // watched, rather than every watch being undone and made again on the window's thread.
+    if (m_pageFile != m_watchedPage) {
+        m_pageFiles->clear();
+        m_watchedPage = m_pageFile;
+    }
     showNoticeLine();
     if (!m_interceptor) {
         showNotice(PreviewTexts::noServer(m_serverError));

@@ -73,6 +73,7 @@ private:
     QUrl m_shown;
     QString m_previewFile;
     QString m_pageFile;
+    QString m_watchedPage; // the page file whose loads m_pageFiles watches
     QString m_serverError;
     QSet<QString> m_notLoaded;    // what the page shown could not have, and why
     QStringList m_notLoadedFirst; // the first of them, in the order they came
