@@ -60,6 +60,8 @@ template <class W> W *named(W *w, const char *name)
 // Design sizes in twips.
 constexpr QSize kClientTwips(10545, 7395);
 constexpr QSize kOuterTwips(10665, 8205);
+// The caret rests this long before the preview outlines its element.
+constexpr int kCaretOutlineMs = 60;
 
 } // namespace
 
@@ -121,8 +123,27 @@ void frmMain::createCommands()
                     MessageBoxes::Buttons::Ok, MessageBoxes::Icon::Warning);
         });
     });
-    connect(m_update, &QPushButton::clicked, m_preview, &LivePreview::update_Click);
-    connect(m_webBrowser, &PreviewWidget::reloadRequested, m_preview, &LivePreview::update_Click);
+    // UPDATE! with Shift held, or the preview's Reload, loads the page anew.
+    connect(m_update, &QPushButton::clicked, m_preview, [this] {
+        m_preview->update_Click(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
+    });
+    connect(m_webBrowser, &PreviewWidget::reloadRequested, m_preview,
+            [this] { m_preview->update_Click(true); });
+    // While the source pane has the focus the preview outlines the element the caret is in;
+    // a Ctrl+click in the preview brings the caret to an element's start tag.
+    m_caretOutline.setSingleShot(true);
+    m_caretOutline.setInterval(kCaretOutlineMs);
+    connect(m_txtWriteWidget, &QPlainTextEdit::cursorPositionChanged, &m_caretOutline,
+            qOverload<>(&QTimer::start));
+    connect(qApp, &QApplication::focusChanged, &m_caretOutline, qOverload<>(&QTimer::start));
+    connect(&m_caretOutline, &QTimer::timeout, this, [this] {
+        m_webBrowser->outlineSource(m_txtWriteWidget->hasFocus() ? m_txtWrite->selStart() : -1);
+    });
+    connect(m_webBrowser, &PreviewWidget::sourceWanted, this, [this](qsizetype offset) {
+        m_txtWrite->setSelStart(offset);
+        m_txtWriteWidget->centerCursor();
+        m_txtWrite->setFocus();
+    });
     connect(m_autoUpdateOn, &QRadioButton::clicked, m_preview, &LivePreview::auto_update_on_Click);
     connect(m_autoUpdateOff, &QRadioButton::clicked, m_preview,
             &LivePreview::auto_update_off_Click);

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 
@@ -142,6 +143,7 @@ private:
     SourceEdit *m_txtWriteWidget = nullptr;
     PlainTextPane *m_txtWrite = nullptr;
     PreviewWidget *m_webBrowser = nullptr;
+    QTimer m_caretOutline; // the caret's element in the preview, once the caret rests
     LivePreview *m_preview = nullptr;
 
     QPushButton *m_clearHtml = nullptr;

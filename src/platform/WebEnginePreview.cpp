@@ -2,12 +2,14 @@
 
 #include "platform/PageFilesWatch.h"
 #include "platform/PreviewInterceptor.h"
+#include "platform/PreviewOutline.h"
 #include "platform/PreviewPage.h"
 #include "platform/PreviewServer.h"
 #include "platform/PreviewTexts.h"
 
 #include <QActionEvent>
 #include <QChildEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineProfile>
@@ -58,6 +61,31 @@ document.addEventListener('click', function (e) {
 }, true);
 )";
 
+// The text as a JavaScript string literal.
+QString scriptString(const QString &text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    // A JSON string is a JavaScript string but for these two, which end a line there.
+    return QString::fromUtf8(array.mid(1, array.size() - 2))
+        .replace(QChar(0x2028), QStringLiteral("\\u2028"))
+        .replace(QChar(0x2029), QStringLiteral("\\u2029"));
+}
+
+// Applies change to text, or forgets the text when change does not fit it.
+void applyChange(std::optional<QString> &text, const TextChange &change)
+{
+    if (change.whole) {
+        text = change.text;
+        return;
+    }
+    if (!text || change.start + change.removed > text->size() ||
+        text->size() - change.removed + change.text.size() != change.length) {
+        text.reset();
+        return;
+    }
+    text->replace(change.start, change.removed, change.text);
+}
+
 } // namespace
 
 WebEnginePreview::WebEnginePreview(std::unique_ptr<PreviewRules> rules, QWidget *parent)
@@ -79,6 +107,15 @@ WebEnginePreview::WebEnginePreview(std::unique_ptr<PreviewRules> rules, QWidget 
     watch.setInjectionPoint(QWebEngineScript::DocumentCreation);
     watch.setRunsOnSubFrames(true);
     m_profile->scripts()->insert(watch);
+    QFile map(QStringLiteral(":/preview/PreviewMap.js"));
+    if (map.open(QIODevice::ReadOnly)) {
+        QWebEngineScript mapScript;
+        mapScript.setSourceCode(QString::fromUtf8(map.readAll()));
+        mapScript.setWorldId(QWebEngineScript::ApplicationWorld);
+        mapScript.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        mapScript.setRunsOnSubFrames(false);
+        m_profile->scripts()->insert(mapScript);
+    }
 
     m_page = new PreviewPage(m_profile, m_view);
     m_page->isSitePage = [this](const QUrl &url) { return m_server->isOwn(url); };
@@ -98,6 +135,7 @@ WebEnginePreview::WebEnginePreview(std::unique_ptr<PreviewRules> rules, QWidget 
     layout->setSpacing(0);
     layout->addWidget(m_notice);
     layout->addWidget(m_viewPlace, 1);
+    m_outline = new PreviewOutline(m_view);
     m_view->installEventFilter(this);
     for (QObject *child : m_view->children())
         watchInput(child);
@@ -114,6 +152,8 @@ WebEnginePreview::WebEnginePreview(std::unique_ptr<PreviewRules> rules, QWidget 
             });
     connect(m_page, &PreviewPage::sitePageOpened, this, [this](const QUrl &url) {
         m_sitePage = QFileInfo(url.path(QUrl::FullyDecoded)).fileName();
+        m_attached = false;
+        m_outline->frame({}, {});
         showNoticeLine();
     });
     connect(m_server, &PreviewServer::refused, this, &WebEnginePreview::notLoaded,
@@ -138,8 +178,10 @@ WebEnginePreview::WebEnginePreview(std::unique_ptr<PreviewRules> rules, QWidget 
     });
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         embedView();
+        m_loading = false;
         if (!ok)
             return;
+        attach();
         m_loadTimer.stop();
         m_probeTimer.stop();
         askWhatFailed();
@@ -153,6 +195,8 @@ WebEnginePreview::WebEnginePreview(std::unique_ptr<PreviewRules> rules, QWidget 
     m_probeTimer.setSingleShot(true);
     connect(&m_loadTimer, &QTimer::timeout, this, &WebEnginePreview::probe);
     connect(&m_probeTimer, &QTimer::timeout, this, &WebEnginePreview::probeUnanswered);
+    // The caret's element moves with the page.
+    connect(m_page, &QWebEnginePage::scrollPositionChanged, this, &WebEnginePreview::askOutline);
 }
 
 void WebEnginePreview::embedView()
@@ -234,9 +278,27 @@ bool WebEnginePreview::eventFilter(QObject *watched, QEvent *event)
         if (watched == m_view)
             watchInput(static_cast<QChildEvent *>(event)->child());
         break;
-    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonPress: {
+        // Ctrl+click asks where the element clicked comes from in the source; the page never
+        // sees that click, so a link follows nothing.
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::ControlModifier)) {
+            m_swallowClick = true;
+            askSource(mouse->position());
+            return true;
+        }
         if (m_container)
             m_container->setFocus(Qt::MouseFocusReason);
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        if (m_swallowClick) {
+            if (event->type() == QEvent::MouseButtonRelease)
+                m_swallowClick = false;
+            return true;
+        }
         break;
     default:
         break;
@@ -317,7 +379,163 @@ void WebEnginePreview::watchInput(QObject *child)
 
 void WebEnginePreview::navigate(const QString &localPath)
 {
+    m_text.reset();
+    showFile(localPath);
+}
+
+void WebEnginePreview::refresh(const QString &localPath, const TextChange &change)
+{
+    m_morePending = change.morePending;
+    if (m_attached && !change.reload && !m_loading && localPath == m_previewFile &&
+        m_pageFile == m_watchedPage && m_sitePage.isEmpty()) {
+        m_waiting.append(change);
+        if (!m_changesSent)
+            sendChanges();
+        return;
+    }
+    applyChange(m_text, change);
+    showFile(localPath);
+}
+
+void WebEnginePreview::attach()
+{
+    // A page loaded while further refreshes were on their way may hold a text newer than the
+    // one known here: the next refresh loads it again.
+    if (!m_text || m_morePending || !m_sitePage.isEmpty())
+        return;
+    m_page->runJavaScript(QStringLiteral("larkspirePreview.attach(%1)").arg(scriptString(*m_text)),
+                          QWebEngineScript::ApplicationWorld);
+    m_text.reset();
+    m_attached = true;
+    askOutline();
+}
+
+void WebEnginePreview::sendChanges()
+{
+    QStringList changes;
+    for (const TextChange &change : std::as_const(m_waiting)) {
+        changes << (change.whole ? scriptString(change.text)
+                                 : QStringLiteral("[%1,%2,%3,%4]")
+                                       .arg(change.start)
+                                       .arg(change.removed)
+                                       .arg(scriptString(change.text))
+                                       .arg(change.length));
+    }
+    m_waiting.clear();
+    m_changesSent = true;
+    // A page that does not answer is checked as a load that does not finish is.
+    m_probeTimer.stop();
+    m_loadTimer.start(kLoadGraceMs);
+    const QPointer<WebEnginePreview> self(this);
+    const quint64 generation = m_generation;
+    m_page->runJavaScript(QStringLiteral("larkspirePreview.update([%1])").arg(changes.join(u',')),
+                          QWebEngineScript::ApplicationWorld,
+                          [self, generation](const QVariant &reply) {
+                              if (self && self->m_generation == generation)
+                                  self->changesAnswered(reply);
+                          });
+}
+
+void WebEnginePreview::changesAnswered(const QVariant &reply)
+{
+    m_changesSent = false;
+    m_loadTimer.stop();
+    m_probeTimer.stop();
+    const QVariantMap answer = reply.toMap();
+    if (answer.value(QStringLiteral("patched")).toBool()) {
+        if (!m_waiting.isEmpty())
+            sendChanges();
+        askOutline();
+        // What the changed page could not load is asked for a little later.
+        m_lateLoadsTimer.start(kLateLoadsMs);
+        return;
+    }
+    // The page is loaded anew, from the text the map had come to, and the changes since.
+    if (answer.contains(QStringLiteral("source")))
+        m_text = answer.value(QStringLiteral("source")).toString();
+    else
+        m_text.reset();
+    for (const TextChange &change : std::as_const(m_waiting))
+        applyChange(m_text, change);
+    m_waiting.clear();
+    showFile(m_previewFile);
+}
+
+void WebEnginePreview::outlineSource(qsizetype offset)
+{
+    m_bringIntoView = offset >= 0 && offset != m_outlined;
+    m_outlined = offset;
+    askOutline();
+}
+
+void WebEnginePreview::askOutline()
+{
+    if (!m_attached || m_outlined < 0 || m_loading) {
+        m_outline->frame({}, {});
+        return;
+    }
+    if (m_outlineAsked) {
+        m_outlineAgain = true;
+        return;
+    }
+    m_outlineAsked = true;
+    const QPointer<WebEnginePreview> self(this);
+    const quint64 generation = m_generation;
+    m_page->runJavaScript(
+        QStringLiteral("larkspirePreview.outline(%1, %2)")
+            .arg(m_outlined)
+            .arg(std::exchange(m_bringIntoView, false) ? QStringLiteral("true")
+                                                        : QStringLiteral("false")),
+        QWebEngineScript::ApplicationWorld, [self, generation](const QVariant &reply) {
+            if (!self)
+                return;
+            self->m_outlineAsked = false;
+            if (std::exchange(self->m_outlineAgain, false) || self->m_generation != generation) {
+                self->askOutline();
+                return;
+            }
+            const QVariantMap box = reply.toMap();
+            if (box.isEmpty() || self->m_outlined < 0) {
+                self->m_outline->frame({}, {});
+                return;
+            }
+            const qreal zoom = self->m_page->zoomFactor();
+            self->m_outline->frame(QRectF(box.value(QStringLiteral("x")).toReal() * zoom,
+                                          box.value(QStringLiteral("y")).toReal() * zoom,
+                                          box.value(QStringLiteral("width")).toReal() * zoom,
+                                          box.value(QStringLiteral("height")).toReal() * zoom),
+                                   box.value(QStringLiteral("name")).toString());
+        });
+}
+
+void WebEnginePreview::askSource(const QPointF &position)
+{
+    if (!m_attached)
+        return;
+    const QPointer<WebEnginePreview> self(this);
+    const quint64 generation = m_generation;
+    const qreal zoom = m_page->zoomFactor();
+    m_page->runJavaScript(QStringLiteral("larkspirePreview.sourceAt(%1, %2)")
+                              .arg(position.x() / zoom)
+                              .arg(position.y() / zoom),
+                          QWebEngineScript::ApplicationWorld,
+                          [self, generation](const QVariant &reply) {
+                              bool ok = false;
+                              const qsizetype offset = reply.toLongLong(&ok);
+                              if (self && self->m_generation == generation && ok && offset >= 0)
+                                  emit self->sourceWanted(offset);
+                          });
+}
+
+void WebEnginePreview::showFile(const QString &localPath)
+{
     m_previewFile = localPath;
+    m_attached = false;
+    m_changesSent = false;
+    m_waiting.clear();
+    ++m_generation;
+    m_outlineAsked = false;
+    m_outline->frame({}, {});
     m_reloaded = false;
     m_dialogsNotShown = 0;
     m_notLoaded.clear();
@@ -343,6 +561,7 @@ void WebEnginePreview::navigate(const QString &localPath)
 void WebEnginePreview::load()
 {
     // Loading the same file URL again keeps the page's scroll position.
+    m_loading = true;
     m_page->load(m_shown);
     m_probeTimer.stop();
     m_loadTimer.start(kLoadGraceMs);
@@ -418,6 +637,10 @@ void WebEnginePreview::showNoticeLine()
 
 void WebEnginePreview::showNotice(const QString &text)
 {
+    m_attached = false;
+    m_text.reset();
+    ++m_generation;
+    m_outline->frame({}, {});
     m_loadTimer.stop();
     m_probeTimer.stop();
     m_page->setHtml(QStringLiteral("<!DOCTYPE html><meta charset=\"utf-8\"><p>%1</p>")
@@ -477,6 +700,12 @@ void WebEnginePreview::probeUnanswered()
 
 void WebEnginePreview::rendererEnded()
 {
+    m_attached = false;
+    m_changesSent = false;
+    m_outlineAsked = false;
+    m_waiting.clear();
+    ++m_generation;
+    m_outline->frame({}, {});
     m_loadTimer.stop();
     m_probeTimer.stop();
     const Ending ending = std::exchange(m_ending, Ending::None);

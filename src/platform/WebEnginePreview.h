@@ -12,9 +12,11 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 class PageFilesWatch;
 class PreviewInterceptor;
+class PreviewOutline;
 class PreviewPage;
 class PreviewServer;
 class QLabel;
@@ -35,11 +37,19 @@ public:
     ~WebEnginePreview() override;
 
     void navigate(const QString &localPath) override;
+    void refresh(const QString &localPath, const TextChange &change) override;
+    bool wantsWholeText() const override { return !m_attached && !m_text; }
+    void outlineSource(qsizetype offset) override;
     void setPageFile(const QString &path) override;
     void showNotice(const QString &text) override;
     void setDefaultTextEncoding(const QString &encoding) override;
 
     QWebEngineView *view() const { return m_view; }
+    // True while the page shown is held by the editor's map, so a refresh changes it in place.
+    bool attached() const { return m_attached; }
+    // True when no load and no change is under way.
+    bool settled() const { return !m_loading && !m_changesSent && m_waiting.isEmpty(); }
+    PreviewOutline *outline() const { return m_outline; }
     bool holds(const QWidget *widget) const override;
 
 protected:
@@ -60,6 +70,12 @@ private:
     void probeUnanswered();
     void rendererEnded();
     void embedView();
+    void showFile(const QString &localPath);
+    void attach();
+    void sendChanges();
+    void changesAnswered(const QVariant &reply);
+    void askOutline();
+    void askSource(const QPointF &position);
 
     PreviewServer *m_server;
     PageFilesWatch *m_pageFiles;
@@ -78,6 +94,26 @@ private:
     QSet<QString> m_notLoaded;    // what the page shown could not have, and why
     QStringList m_notLoadedFirst; // the first of them, in the order they came
     QString m_sitePage;           // the page of the site the user clicked to, if any
+
+    // The page shown is changed in place by the map, a script of the editor's own in the page,
+    // once it is attached: given the text the page was loaded from. Until then the text is
+    // kept here, change by change. One set of changes is in the page's hands at a time; those
+    // that come meanwhile wait, and go together.
+    bool m_attached = false;
+    bool m_loading = false;
+    bool m_morePending = false;
+    std::optional<QString> m_text;
+    QList<TextChange> m_waiting;
+    bool m_changesSent = false;
+    quint64 m_generation = 0; // counts loads; an answer for a page gone is dropped
+
+    // The caret's element: the latest offset asked for, and whether an answer is awaited.
+    PreviewOutline *m_outline = nullptr;
+    qsizetype m_outlined = -1;
+    bool m_outlineAsked = false;
+    bool m_outlineAgain = false;
+    bool m_bringIntoView = false;
+    bool m_swallowClick = false; // the rest of a Ctrl+click, which the page never sees
 
     // A load that has not finished in time is checked with a probe script; a renderer that
     // does not answer it is ended, and the page is loaded again, once: a page that hangs

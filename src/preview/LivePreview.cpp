@@ -50,7 +50,7 @@ void LivePreview::auto_update_off_Click()
     }
 }
 
-void LivePreview::RefreshPreview()
+void LivePreview::RefreshPreview(bool reload)
 {
     const QString fileName = m_page.fileName();
     const CodePage codePage = m_page.codePage();
@@ -61,11 +61,12 @@ void LivePreview::RefreshPreview()
     m_writerInStep = bAutoUpdate;
     m_writer->write([codePage](const QString &text) { return CodePages::encode(text, codePage); },
                     fileName.isEmpty() ? QString() : QFileInfo(fileName).absoluteFilePath(),
-                    m_writerInStep);
+                    m_writerInStep, reload || m_view.wantsWholeText(), reload);
     emit refreshed();
 }
 
-void LivePreview::written(bool ok, const QString &error, const QString &pageFile)
+void LivePreview::written(bool ok, const QString &error, const QString &pageFile,
+                          TextChange change)
 {
     m_lastFailed = !ok;
     if (!ok) {
@@ -73,7 +74,8 @@ void LivePreview::written(bool ok, const QString &error, const QString &pageFile
         return;
     }
     m_view.setPageFile(pageFile);
-    m_view.navigate(m_file.path());
+    change.morePending = m_writer->busy();
+    m_view.refresh(m_file.path(), change);
 }
 
 void LivePreview::txtWrite_Change()

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/BrowserView.h"
+
 #include <QObject>
 
-class BrowserView;
 class Page;
 class PreviewFile;
 class PreviewWriter;
@@ -20,13 +21,15 @@ public:
                 QObject *parent = nullptr);
     ~LivePreview() override;
 
-    void RefreshPreview();
+    // With reload, the view loads the page anew rather than change the page it shows.
+    void RefreshPreview(bool reload = false);
     // The "On" and "Off" option buttons: neither refreshes.
     void auto_update_on_Click() { bAutoUpdate = true; }
     void auto_update_off_Click();
     // True while Auto Update is on: every change refreshes the preview.
     bool autoUpdate() const { return bAutoUpdate; }
-    void update_Click() { RefreshPreview(); }
+    // UPDATE! with Shift held loads the page anew.
+    void update_Click(bool reload = false) { RefreshPreview(reload); }
 
     // True when the last refresh written could not write the preview file.
     bool lastRefreshFailed() const { return m_lastFailed; }
@@ -42,7 +45,7 @@ signals:
 
 private:
     void txtWrite_Change();
-    void written(bool ok, const QString &error, const QString &pageFile);
+    void written(bool ok, const QString &error, const QString &pageFile, TextChange change);
 
     SourcePane &m_txtWrite;
     const Page &m_page;

@@ -45,9 +45,10 @@ void PreviewWriter::edit(qsizetype start, qsizetype removed, const QString &adde
     push(Job{Job::Edit, start, removed, added, {}, {}, false});
 }
 
-void PreviewWriter::write(const Encoder &encoder, const QString &pageFile, bool keepText)
+void PreviewWriter::write(const Encoder &encoder, const QString &pageFile, bool keepText,
+                          bool wholeText, bool reload)
 {
-    push(Job{Job::Write, 0, 0, {}, encoder, pageFile, keepText});
+    push(Job{Job::Write, 0, 0, {}, encoder, pageFile, keepText, wholeText, reload});
 }
 
 bool PreviewWriter::busy() const
@@ -77,7 +78,7 @@ void PreviewWriter::deliver()
             m_results.pop_front();
             --m_pendingWrites;
         }
-        emit written(result.ok, result.error, result.pageFile);
+        emit written(result.ok, result.error, result.pageFile, result.change);
     }
 }
 
@@ -99,13 +100,16 @@ void PreviewWriter::run()
         switch (job.kind) {
         case Job::SetText:
             m_text = job.text;
+            m_changeKnown = false;
             break;
         case Job::Release:
             m_text.clear();
             m_onDisk.clear();
             m_diskKnown = false;
+            m_changeKnown = false;
             break;
         case Job::Edit:
+            noteEdit(job);
             if (job.start == 0 && job.removed == m_text.size())
                 m_text = job.text; // the whole text replaced: share it rather than copy
             else
@@ -137,11 +141,43 @@ void PreviewWriter::writeText(const Job &job)
     const bool ok = PreviewFile::writeAt(m_path, bytes, &error, unchanged);
     m_diskKnown = ok && job.keepText;
     m_onDisk = m_diskKnown ? bytes : QByteArray();
+    TextChange change = takeChange(job.wholeText || !job.keepText);
+    change.reload = job.reload;
+    m_changeKnown = job.keepText;
     if (!job.keepText)
         m_text.clear();
     {
         std::lock_guard lock(m_mutex);
-        m_results.push_back(Result{ok, error, job.pageFile});
+        m_results.push_back(Result{ok, error, job.pageFile, std::move(change)});
     }
     QMetaObject::invokeMethod(this, &PreviewWriter::deliver, Qt::QueuedConnection);
+}
+
+void PreviewWriter::noteEdit(const Job &job)
+{
+    if (!m_changeKnown)
+        return;
+    m_changeStart = std::min(m_changeStart, job.start);
+    m_changeTail = std::min(m_changeTail, m_text.size() - job.start - job.removed);
+}
+
+TextChange PreviewWriter::takeChange(bool wholeText)
+{
+    TextChange change;
+    change.length = m_text.size();
+    if (wholeText || !m_changeKnown) {
+        change.text = m_text; // shared, not copied
+    } else {
+        // Edits that overlap can leave the unchanged ends overlapping too.
+        const qsizetype start = std::min(m_changeStart, std::min(m_writtenLength, m_text.size()));
+        const qsizetype tail = std::min(m_changeTail, std::min(m_writtenLength, m_text.size()) - start);
+        change.whole = false;
+        change.start = start;
+        change.removed = m_writtenLength - start - tail;
+        change.text = m_text.mid(start, m_text.size() - start - tail);
+    }
+    m_changeStart = m_text.size();
+    m_changeTail = m_text.size();
+    m_writtenLength = m_text.size();
+    return change;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/BrowserView.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -33,9 +35,11 @@ public:
     // At start, removed characters of the text gave way to added.
     void edit(qsizetype start, qsizetype removed, const QString &added);
     // Writes the text as it stands after every change reported so far, encoded by encoder;
-    // pageFile comes back with written(). Unless keepText, the writer then lets go of its
-    // copy of the text, and the next write needs setText() first.
-    void write(const Encoder &encoder, const QString &pageFile, bool keepText);
+    // pageFile comes back with written(), with what changed since the write before (or the
+    // whole text, when wholeText or when the writer does not know). Unless keepText, the
+    // writer then lets go of its copy of the text, and the next write needs setText() first.
+    void write(const Encoder &encoder, const QString &pageFile, bool keepText,
+               bool wholeText = false, bool reload = false);
     // True while a refresh asked for has not yet been reported.
     bool busy() const;
     // Waits until every write asked for is done, then reports them; for a caller that must
@@ -43,7 +47,7 @@ public:
     void finish();
 
 signals:
-    void written(bool ok, const QString &error, const QString &pageFile);
+    void written(bool ok, const QString &error, const QString &pageFile, const TextChange &change);
 
 private:
     struct Job
@@ -55,6 +59,8 @@ private:
         Encoder encoder;
         QString pageFile;
         bool keepText = false;
+        bool wholeText = false;
+        bool reload = false;
     };
 
     struct Result
@@ -62,11 +68,14 @@ private:
         bool ok;
         QString error;
         QString pageFile;
+        TextChange change;
     };
 
     void push(Job job);
     void run();
     void writeText(const Job &job);
+    void noteEdit(const Job &job);
+    TextChange takeChange(bool wholeText);
     // Reports the writes done so far, in order.
     void deliver();
 
@@ -76,6 +85,12 @@ private:
     QString m_text;
     QByteArray m_onDisk;
     bool m_diskKnown = false;
+    // What changed since the last write: the characters before m_changeStart and the last
+    // m_changeTail are as they were, in a text that was m_writtenLength long.
+    bool m_changeKnown = false;
+    qsizetype m_changeStart = 0;
+    qsizetype m_changeTail = 0;
+    qsizetype m_writtenLength = 0;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -36,6 +36,8 @@ public:
     // it shows.
     bool launchProgram(const QStringList &arguments, const QString &program);
     QString error() const { return m_error; }
+    // The display's name, as DISPLAY takes it.
+    QString display() const { return m_display; }
 
     QString homePath() const { return m_dir.path() + QStringLiteral("/home"); }
     // Where the program keeps its recovery copies.

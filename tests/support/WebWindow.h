@@ -16,17 +16,20 @@
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include <memory>
 
-// The script's value, or an invalid QVariant when the page does not answer in time.
-inline QVariant evaluate(QWebEnginePage *page, const QString &script, int timeoutMs = 10000)
+// The script's value, or an invalid QVariant when the page does not answer in time. The
+// script runs beside the page's own, or in the editor's own world of the page.
+inline QVariant evaluate(QWebEnginePage *page, const QString &script, int timeoutMs = 10000,
+                         quint32 world = QWebEngineScript::MainWorld)
 {
     // The answer may come after the wait has given up: it must find the state alive.
     auto result = std::make_shared<QVariant>();
     auto loop = std::make_shared<QEventLoop>();
-    page->runJavaScript(script, [result, loop](const QVariant &value) {
+    page->runJavaScript(script, world, [result, loop](const QVariant &value) {
         *result = value;
         loop->quit();
     });
