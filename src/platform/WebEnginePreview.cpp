@@ -38,6 +38,9 @@ constexpr int kLoadGraceMs = 2000;
 constexpr int kProbeGraceMs = 3000;
 // A loaded page is asked what failed at once, and again after a while for later loads.
 constexpr int kLateLoadsMs = 3000;
+// The caret's element is asked for again this long after a change made elements the page's map
+// places only once it has parsed the page again.
+constexpr int kOutlineAgainMs = 1000;
 // The addresses the notice line's list names; the rest are counted.
 constexpr int kListedLoads = 40;
 
@@ -495,7 +498,10 @@ void WebEnginePreview::askOutline()
                 return;
             }
             const QVariantMap box = reply.toMap();
-            if (box.isEmpty() || self->m_outlined < 0) {
+            // Elements a change made are placed once the page is parsed again, a moment later.
+            if (box.value(QStringLiteral("again")).toBool())
+                QTimer::singleShot(kOutlineAgainMs, self, &WebEnginePreview::askOutline);
+            if (box.value(QStringLiteral("name")).toString().isEmpty() || self->m_outlined < 0) {
                 self->m_outline->frame({}, {});
                 return;
             }

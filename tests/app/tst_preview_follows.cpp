@@ -179,11 +179,12 @@ void PreviewFollowsTest::editsChangeThePageInPlace()
 void PreviewFollowsTest::randomEditsGiveThePageALoadGives_data()
 {
     QTest::addColumn<QString>("file");
-    QDirIterator pages(QStringLiteral(LARKSPIRE_TEST_PAGES), {QStringLiteral("*.html")});
-    while (pages.hasNext()) {
-        const QString path = pages.next();
-        QTest::newRow(qPrintable(QFileInfo(path).fileName())) << path;
-    }
+    QTest::addColumn<bool>("blocks"); // the page is mostly plain blocks
+    const QString pages = QStringLiteral(LARKSPIRE_TEST_PAGES "/");
+    QTest::newRow("article") << pages + "article.html" << true;
+    QTest::newRow("shop") << pages + "shop.html" << false;
+    QTest::newRow("tag soup") << pages + "tagsoup.html" << false;
+    QTest::newRow("manual") << pages + "manual.html" << true;
 }
 
 void PreviewFollowsTest::randomEditsGiveThePageALoadGives()
@@ -205,8 +206,14 @@ void PreviewFollowsTest::randomEditsGiveThePageALoadGives()
     };
     QRandomGenerator random(0x1a2b3c ^ uint(qHash(QFileInfo(file).fileName())));
     int inPlace = 0;
+    int inPart = 0;
+    int partsBefore = 0;
     constexpr int kEdits = 30;
     for (int i = 0; i < kEdits; ++i) {
+        // A change is parsed alone, where it can be, once the page's positions are known.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            evaluateOwn(w.page, QStringLiteral("larkspirePreview.positionsKnown()")).toBool(),
+            10000);
         evaluate(w.page, QStringLiteral("window.marker = 1"));
         const QString text = pane.text();
         const qsizetype at = random.bounded(int(text.size()));
@@ -215,8 +222,15 @@ void PreviewFollowsTest::randomEditsGiveThePageALoadGives()
             kind == 0 ? 0 : std::min<qsizetype>(random.bounded(1, 9), text.size() - at);
         const QString added = kind == 1 ? QString() : pieces.at(random.bounded(int(pieces.size())));
         w.edit(at, removed, added);
-        if (w.marked())
+        if (w.marked()) {
             ++inPlace;
+            const int parts =
+                evaluateOwn(w.page, QStringLiteral("larkspirePreview.parseCounts().part")).toInt();
+            inPart += parts - partsBefore;
+            partsBefore = parts;
+        } else {
+            partsBefore = 0;
+        }
         const QString expected = freshLoad(pane.text());
         const QString live = evaluate(w.page, kSerialize).toString();
         if (live != expected) {
@@ -226,9 +240,14 @@ void PreviewFollowsTest::randomEditsGiveThePageALoadGives()
         }
         QVERIFY(live == expected);
     }
-    qInfo("%d of %d edits changed the page in place", inPlace, kEdits);
-    // Most edits fall in the body, where a page without scripts is changed in place.
+    qInfo("%d of %d edits changed the page in place, %d of them parsed alone", inPlace, kEdits,
+          inPart);
+    // Most edits fall in the body, where a page without scripts is changed in place; in a page
+    // of plain blocks, some alone.
     QVERIFY2(inPlace >= kEdits / 2, qPrintable(QString::number(inPlace)));
+    QFETCH(bool, blocks);
+    if (blocks)
+        QVERIFY(inPart > 0);
 }
 
 void PreviewFollowsTest::caretIsOutlinedAndCtrlClickFindsTheSource()

@@ -15,6 +15,9 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
 
 #include <cstdio>
 #include <vector>
@@ -27,16 +30,25 @@ constexpr char kDigits[] = {'e', 'f'};
 constexpr qint64 kPaintedPixels = 20000;
 constexpr int kTurns = 5;
 
+// A long page of sections, with the coloured block in a section in its middle, where the
+// author is at work.
 QString page(qsizetype size)
 {
-    QString text = QStringLiteral("<!DOCTYPE html><html><head><title>page</title>\n"
-                                  "<style>.block { height: 300px; background: #ccdde"
-                                  "e }</style></head><body>\n<div class=\"block\"></div>\n");
-    for (int i = 0; text.size() < size; ++i)
-        text += QStringLiteral("<p>Paragraph %1 of a long page, with <em>text</em> enough to "
-                               "wrap in the preview.</p>\n")
-                    .arg(i);
-    return text + QStringLiteral("</body></html>\n");
+    QString text = QStringLiteral("<!DOCTYPE html><html><head><title>page</title></head>\n"
+                                  "<body><main>\n");
+    for (int i = 0; text.size() < size; ++i) {
+        text += QStringLiteral("<section>\n<h2>Part %1</h2>\n").arg(i);
+        if (text.size() > size / 2 && !text.contains(QStringLiteral("block")))
+            text += QStringLiteral("<div class=\"block\" style=\"height: 300px; background: "
+                                   "#ccdde"
+                                   "e\"></div>\n");
+        for (int j = 0; j < 10; ++j)
+            text += QStringLiteral("<p>Paragraph %1 of a long page, with <em>text</em> enough "
+                                   "to wrap in the preview.</p>\n")
+                        .arg(j);
+        text += QStringLiteral("</section>\n");
+    }
+    return text + QStringLiteral("</main></body></html>\n");
 }
 
 struct Bench
@@ -61,6 +73,19 @@ struct Bench
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
         return true;
+    }
+    bool positionsKnown() const
+    {
+        bool known = false;
+        bool answered = false;
+        fakes.webPreview->view()->page()->runJavaScript(
+            QStringLiteral("larkspirePreview.positionsKnown()"), QWebEngineScript::ApplicationWorld,
+            [&](const QVariant &value) {
+                known = value.toBool();
+                answered = true;
+            });
+        waitUntil([&] { return answered; });
+        return known;
     }
     bool painted(int colour) const
     {
@@ -102,14 +127,25 @@ void measure(const char *name, qsizetype size, Desktop &desktop)
     window.show();
     Bench bench{desktop, window, fakes};
     const QString text = page(size);
-    bench.digitAt = text.indexOf(QStringLiteral("e }</style>"));
+    bench.digitAt = text.indexOf(QStringLiteral("e\"></div>"));
     parts(window).txtWrite().setText(text);
     parts(window).preview().update_Click(true);
+    const auto scrollToBlock = [&] {
+        fakes.webPreview->view()->page()->runJavaScript(
+            QStringLiteral("document.querySelector('.block').scrollIntoView()"));
+    };
     if (!bench.waitUntil([&] { return bench.settled() && fakes.webPreview->attached(); }) ||
-        !bench.waitUntil([&] { return bench.painted(0); })) {
+        !bench.waitUntil([&] {
+            scrollToBlock();
+            return bench.painted(0);
+        })) {
         std::printf("%s failed: the page never showed\n", name);
         return;
     }
+    // The caret's element is not outlined: the edit alone is timed.
+    parts(window).update()->setFocus();
+    fakes.webPreview->outlineSource(-1);
+    bench.waitUntil([&] { return bench.positionsKnown(); });
     std::vector<double> patched;
     std::vector<double> loaded;
     for (int i = 0; i < kTurns; ++i) {
@@ -117,8 +153,10 @@ void measure(const char *name, qsizetype size, Desktop &desktop)
         patched.push_back(bench.flip(false));
         parts(window).auto_update_off()->click();
         loaded.push_back(bench.flip(true));
-        // The next edit is changed in place only once the map holds the page loaded.
+        // The next edit is changed in place only once the map holds the page loaded, and
+        // parsed in part once it knows the page's positions, as it does while an author types.
         bench.waitUntil([&] { return fakes.webPreview->attached(); });
+        bench.waitUntil([&] { return bench.positionsKnown(); });
     }
     const double o = median(patched);
     const double b = median(loaded);
@@ -127,6 +165,25 @@ void measure(const char *name, qsizetype size, Desktop &desktop)
         return;
     }
     bench::report(name, o, b);
+    if (size < 1024 * 1024)
+        return;
+    // The map's parse of the same page (positions, tied to the page's nodes), against the
+    // parser's own parse of the text, in the view.
+    QVariantMap times;
+    bool answered = false;
+    fakes.webPreview->view()->page()->runJavaScript(
+        QStringLiteral("larkspirePreview.timeMapParse()"), QWebEngineScript::ApplicationWorld,
+        [&](const QVariant &value) {
+            times = value.toMap();
+            answered = true;
+        });
+    bench.waitUntil([&] { return answered; });
+    if (times.isEmpty()) {
+        std::printf("map_parse_1MB failed: no answer\n");
+        return;
+    }
+    bench::report("map_parse_1MB", times.value(QStringLiteral("map")).toDouble(),
+                  times.value(QStringLiteral("bare")).toDouble());
 }
 
 } // namespace

@@ -16,7 +16,10 @@ import { parse } from 'parse5';
 const HTML = 'http://www.w3.org/1999/xhtml';
 
 let state = null; // { source, mirror, live: WeakMap mirror -> live, back: WeakMap live -> mirror }
-let positions = null; // { source, byMirror, byParsed: mirror <-> parse5 element, root }
+let positions = null; // { of: WeakMap mirror element -> range, all: every range, formattingOpen }
+const kReparseAfterMs = 800;
+let reparse = 0;
+let reparsePending = false;
 
 function parseHtml(source) {
     return new DOMParser().parseFromString(source, 'text/html');
@@ -52,12 +55,24 @@ export function attach(source) {
     state = { source, mirror: parseHtml(source), live: new WeakMap(), back: new WeakMap() };
     positions = null;
     align(state.mirror.documentElement, document.documentElement);
+    // The positions, which let a change be parsed alone, are taken once the page is shown.
+    clearTimeout(reparse);
+    reparse = setTimeout(() => {
+        if (state && !positions) parsePositions();
+    }, kReparseAfterMs);
     return true;
 }
 
 // --- Patching -------------------------------------------------------------------------------
 
 class Reload extends Error {}
+
+const made = { count: 0 }; // nodes the patch under way added
+const parses = { part: 0, whole: 0 }; // how the changes were parsed
+
+export function parseCounts() {
+    return parses;
+}
 
 function reload(reason) {
     throw new Reload(reason);
@@ -146,8 +161,8 @@ function planAttributes(m, n, live, steps) {
         if (!after || reordered.has(name))
             steps.push(() => {
                 if (before) {
-                    live.removeAttributeNS(before.namespaceURI, before.localName);
-                    m.removeAttributeNS(before.namespaceURI, before.localName);
+                    live.removeAttribute(before.name);
+                    m.removeAttribute(before.name);
                 }
             });
     }
@@ -155,9 +170,10 @@ function planAttributes(m, n, live, steps) {
     for (const after of n.attributes) {
         const before = m.getAttributeNode(after.name);
         if (before && before.value === after.value && !reordered.has(after.name)) continue;
+        // As nodes, so that a name the parser takes and the DOM's methods refuse is set too.
         steps.push(() => {
-            live.setAttributeNS(after.namespaceURI, after.name, after.value);
-            m.setAttributeNS(after.namespaceURI, after.name, after.value);
+            live.setAttributeNode(document.importNode(after, false));
+            m.setAttributeNode(after.cloneNode(false));
         });
     }
 }
@@ -206,6 +222,7 @@ function planChildren(mp, np, lp, steps) {
     steps.push(() => {
         for (const live of liveOld) live.remove();
         for (const m of old) m.remove();
+        made.count += added.length;
         for (const n of added) {
             const live = document.importNode(n, true);
             lp.insertBefore(live, after);
@@ -230,15 +247,107 @@ function templatesOf(doc) {
     return Array.prototype.map.call(doc.querySelectorAll('template'), (t) => t.innerHTML).join('\0');
 }
 
+// The characters the old and the new text share before and after the change.
+function sharedEnds(old, source) {
+    let head = 0;
+    const shorter = Math.min(old.length, source.length);
+    while (head < shorter && old.charCodeAt(head) === source.charCodeAt(head)) ++head;
+    let tail = 0;
+    while (tail < shorter - head &&
+           old.charCodeAt(old.length - 1 - tail) === source.charCodeAt(source.length - 1 - tail))
+        ++tail;
+    return [head, tail];
+}
+
+// Elements whose content a parse of that content alone builds as the whole page's parse does,
+// when every element around them is one of these too: none is a scope's boundary, a
+// formatting element, a table's part, or one that a later start tag closes.
+const kPlainBlocks = new Set(['div', 'section', 'article', 'main', 'header', 'footer', 'nav',
+                              'aside', 'blockquote', 'figure', 'ul', 'ol', 'dl', 'details',
+                              'center', 'address', 'hgroup', 'fieldset']);
+const kFormatting = new Set(['a', 'b', 'big', 'code', 'em', 'font', 'i', 'nobr', 's', 'small',
+                             'strike', 'strong', 'tt', 'u']);
+// Open at the end of a content, these change what the element's end tag does.
+const kOpenAtEndChanges = new Set([...kFormatting, 'table', 'caption', 'colgroup', 'tbody',
+                                   'thead', 'tfoot', 'tr', 'td', 'th', 'select', 'optgroup',
+                                   'option', 'template', 'applet', 'object', 'marquee', 'svg',
+                                   'math', 'form', 'button']);
+const kEnd = 'larkspire-end';
+
+// The parse of the new text for an element whose content holds the whole change, made of that
+// content alone: a fraction of the page's parse. Null where that might not build what the
+// page's parse builds: then the page is parsed whole.
+function parseContent(old, source, head, tail) {
+    if (!positions) return null;
+    const oldEnd = old.length - tail;
+    // The deepest plain block whose content holds the change.
+    let element = null;
+    for (let m = state.mirror.body && state.mirror.body.firstElementChild; m;) {
+        const r = positions.of.get(m);
+        if (r && r[2] <= head && oldEnd <= r[3]) {
+            if (!kPlainBlocks.has(m.localName) || m.namespaceURI !== HTML) break;
+            element = m;
+            m = m.firstElementChild;
+            continue;
+        }
+        if (r && r[0] > head) break;
+        m = m.nextElementSibling;
+    }
+    if (!element) return null;
+    const range = positions.of.get(element);
+    // Every element in it has its source in it, from the parse with positions: none came from
+    // outside (a formatting element carried on from before), none was made by a patch.
+    const inside = element.getElementsByTagName('*');
+    for (const m of inside) {
+        const r = positions.of.get(m);
+        if (!r || r[0] < range[2] || r[1] > range[3]) return null;
+    }
+    // No formatting element before it is still open, to be carried on into the content.
+    for (const r of positions.formattingOpen) if (r[0] < range[0]) return null;
+    const content = source.slice(range[2], range[3] + (source.length - old.length));
+    // A form carries on past its element; a template's content is not compared.
+    if (/<\/?(form|body|html|head|frameset|template)[\s/>]/i.test(content)) return null;
+    // The content is parsed inside the same elements, with the page's doctype, as the page's
+    // parse meets it; and must end where text may start (not in a tag, a comment or a raw text
+    // element), inside the element still, with nothing open that would change what the end tag
+    // does.
+    const chain = [];
+    for (let n = element; n && n.localName !== 'body'; n = n.parentNode) chain.unshift(n.localName);
+    const doctype = state.mirror.doctype
+        ? new XMLSerializer().serializeToString(state.mirror.doctype) : '';
+    const doc = parseHtml(doctype + '<body>' + chain.map((name) => '<' + name + '>').join('') +
+                          content + '<span ' + kEnd + '></span>');
+    let parsed = doc.body;
+    for (const name of chain) {
+        parsed = parsed.firstElementChild;
+        if (!parsed || parsed.localName !== name) return null;
+    }
+    const end = doc.querySelector('span[' + kEnd + ']');
+    if (!end || end.attributes.length !== 1 || !parsed.contains(end)) return null;
+    for (let n = end.parentNode; n !== parsed; n = n.parentNode)
+        if (kOpenAtEndChanges.has(n.localName) || n.namespaceURI !== HTML) return null;
+    end.remove();
+    return { element, parsed };
+}
+
 function patchTo(source) {
     if (!state) return { reload: 'not attached', source };
     if (source === state.source) return { patched: true };
-    const next = parseHtml(source);
+    const old = state.source;
+    const [head, tail] = sharedEnds(old, source);
     const steps = [];
+    made.count = 0;
     try {
-        if (doctypeOf(next) !== doctypeOf(state.mirror)) reload('the doctype');
-        if (templatesOf(next) !== templatesOf(state.mirror)) reload('a template');
-        planNode(state.mirror.documentElement, next.documentElement, steps);
+        const part = parseContent(old, source, head, tail);
+        ++parses[part ? 'part' : 'whole'];
+        if (part) {
+            planChildren(part.element, part.parsed, liveOf(part.element), steps);
+        } else {
+            const next = parseHtml(source);
+            if (doctypeOf(next) !== doctypeOf(state.mirror)) reload('the doctype');
+            if (templatesOf(next) !== templatesOf(state.mirror)) reload('a template');
+            planNode(state.mirror.documentElement, next.documentElement, steps);
+        }
     } catch (e) {
         if (!(e instanceof Reload)) throw e;
         state = null;
@@ -246,6 +355,7 @@ function patchTo(source) {
         return { reload: e.message, source };
     }
     for (const step of steps) step();
+    movePositions(head, old.length - head - tail, source.length - head - tail, made.count > 0);
     state.source = source;
     return { patched: true };
 }
@@ -253,6 +363,18 @@ function patchTo(source) {
 // Each change is the whole new source, or [start, removed, added, length]: from start on,
 // removed characters gave way to added, leaving a text of length characters.
 export function update(changes) {
+    try {
+        return applyChanges(changes);
+    } catch (e) {
+        // A fault of the map's own: the page is loaded anew, from the text it had come to.
+        const source = state && state.next;
+        state = null;
+        positions = null;
+        return source === undefined ? { reload: String(e) } : { reload: String(e), source };
+    }
+}
+
+function applyChanges(changes) {
     if (!state) return { reload: 'not attached' };
     let source = state.source;
     for (const c of changes) {
@@ -267,6 +389,7 @@ export function update(changes) {
         }
         source = source.slice(0, start) + added + source.slice(start + removed);
     }
+    state.next = source;
     return patchTo(source);
 }
 
@@ -274,15 +397,34 @@ export function attached() {
     return state !== null;
 }
 
+// True once the page's positions are known for every element, so a change can be parsed alone.
+export function positionsKnown() {
+    return positions !== null && !reparsePending;
+}
+
 export function serialize() {
     return new XMLSerializer().serializeToString(document);
 }
 
 // --- Positions ------------------------------------------------------------------------------
+//
+// Each element of the mirror has the range of its source, [start, end), from the parse with
+// positions. A patch moves the ranges after the change by what it added or took away, so the
+// caret's element is found at once while the author types; elements a patch made have none
+// until the page is parsed again, which waits until the author pauses.
 
-function alignPositions(mirror, element, byMirror, byParsed) {
-    byMirror.set(mirror, element);
-    byParsed.set(element, mirror);
+
+function alignPositions(mirror, element, ranges) {
+    const at = element.sourceCodeLocation;
+    if (at) {
+        // The element's start, end, and where its content starts and ends (-1 without an end
+        // tag of its own).
+        const range = [at.startOffset, at.endOffset, at.startTag ? at.startTag.endOffset : -1,
+                       at.endTag ? at.endTag.startOffset : -1];
+        ranges.of.set(mirror, range);
+        ranges.all.push(range);
+        if (!at.endTag && kFormatting.has(element.tagName)) ranges.formattingOpen.push(range);
+    }
     if (mirror.localName === 'template') return;
     const kids = element.childNodes || [];
     let j = 0;
@@ -292,68 +434,86 @@ function alignPositions(mirror, element, byMirror, byParsed) {
         while (k < kids.length && (kids[k].tagName === undefined || kids[k].tagName !== m.localName))
             ++k;
         if (k === kids.length) continue;
-        alignPositions(m, kids[k], byMirror, byParsed);
+        alignPositions(m, kids[k], ranges);
         j = k + 1;
     }
 }
 
+function parsePositions() {
+    clearTimeout(reparse);
+    reparsePending = false;
+    const root = parse(state.source, { sourceCodeLocationInfo: true, scriptingEnabled: true });
+    const html = root.childNodes.find((n) => n.tagName === 'html');
+    positions = { of: new WeakMap(), all: [], formattingOpen: [] };
+    if (html) alignPositions(state.mirror.documentElement, html, positions);
+}
+
 function positioned() {
     if (!state) return null;
-    if (!positions || positions.source !== state.source) {
-        const root = parse(state.source, { sourceCodeLocationInfo: true, scriptingEnabled: true });
-        const html = root.childNodes.find((n) => n.tagName === 'html');
-        const byMirror = new WeakMap();
-        const byParsed = new WeakMap();
-        if (html) alignPositions(state.mirror.documentElement, html, byMirror, byParsed);
-        positions = { source: state.source, byMirror, byParsed, root: html };
-    }
+    if (!positions) parsePositions();
     return positions;
 }
 
-function rangeOf(element) {
-    const at = element.sourceCodeLocation;
-    return at ? [at.startOffset, at.endOffset] : null;
-}
-
-// The deepest element of the parse whose source holds offset.
-function parsedAt(element, offset) {
-    for (const kid of element.childNodes || []) {
-        if (kid.tagName === undefined) continue;
-        const range = rangeOf(kid);
-        if (range && range[0] < offset && offset < range[1]) return parsedAt(kid, offset);
-        if (range && range[0] >= offset) break;
+// The source changed from start on: removed characters gave way to added.
+function movePositions(start, removed, added, madeNodes) {
+    if (!positions) return;
+    const end = start + removed;
+    const by = added - removed;
+    const move = (offset) => (offset >= end ? offset + by : offset > start ? Math.min(offset, start + added) : offset);
+    for (const range of positions.all)
+        for (let i = 0; i < 4; ++i)
+            if (range[i] >= 0) range[i] = move(range[i]);
+    if (madeNodes) {
+        clearTimeout(reparse);
+        reparsePending = true;
+        reparse = setTimeout(() => {
+            if (state) parsePositions();
+        }, kReparseAfterMs);
     }
-    return element;
 }
 
-// The live element whose source holds the caret at offset, or null outside the body.
-function liveAt(offset) {
+// The deepest element of the mirror's body whose source holds offset.
+function mirrorAt(offset) {
     const p = positioned();
-    if (!p || !p.root) return null;
-    const parsed = parsedAt(p.root, offset);
-    if (!parsed || parsed.tagName === 'html' || parsed.tagName === 'head') return null;
-    const mirror = p.byParsed.get(parsed);
-    if (!mirror) return null;
-    let inBody = false;
-    for (let n = mirror; n; n = n.parentNode)
-        if (n.localName === 'body') inBody = true;
-    if (!inBody) return null;
-    const live = state.live.get(mirror);
-    return live && live.isConnected ? live : null;
+    const body = state.mirror.body;
+    if (!p || !body) return null;
+    const range = p.of.get(body);
+    if (range && (offset < range[0] || offset > range[1])) return null;
+    const head = p.of.get(state.mirror.head);
+    if (head && head[0] <= offset && offset <= head[1]) return null;
+    let found = body;
+    for (;;) {
+        let next = null;
+        for (let m = found.firstElementChild; m; m = m.nextElementSibling) {
+            const r = p.of.get(m);
+            if (!r) continue;
+            if (r[0] < offset && offset < r[1]) {
+                next = m;
+                break;
+            }
+            if (r[0] >= offset) break;
+        }
+        if (!next) return found;
+        found = next;
+    }
 }
 
 // The frame of the caret's element in the view's coordinates, brought into view when it lies
-// outside it; null when there is none to show.
+// outside it; no name when there is none to show. Asked again when the positions of elements a
+// patch made are still to come.
 export function outline(offset, bringIntoView) {
-    const live = liveAt(offset);
-    if (!live || !live.getBoundingClientRect) return null;
+    const mirror = state ? mirrorAt(offset) : null;
+    const live = mirror ? state.live.get(mirror) : null;
+    if (!live || !live.isConnected || !live.getBoundingClientRect)
+        return { name: '', again: reparsePending };
     let r = live.getBoundingClientRect();
     const outside = r.bottom < 0 || r.top > innerHeight || r.right < 0 || r.left > innerWidth;
     if (bringIntoView && outside) {
         live.scrollIntoView({ block: 'nearest', inline: 'nearest' });
         r = live.getBoundingClientRect();
     }
-    return { x: r.left, y: r.top, width: r.width, height: r.height, name: live.localName };
+    return { x: r.left, y: r.top, width: r.width, height: r.height, name: live.localName,
+             again: reparsePending };
 }
 
 // Where the source of the element at (x, y) in the view starts: the offset of its start tag's
@@ -363,9 +523,8 @@ export function sourceAt(x, y) {
     if (!p) return -1;
     for (let n = document.elementFromPoint(x, y); n; n = n.parentNode) {
         const mirror = state.back.get(n);
-        const parsed = mirror && state.live.get(mirror) === n ? p.byMirror.get(mirror) : null;
-        const at = parsed && parsed.sourceCodeLocation;
-        if (at && at.startTag) return at.startTag.startOffset;
+        const range = mirror && state.live.get(mirror) === n ? p.of.get(mirror) : null;
+        if (range) return range[0];
     }
     return -1;
 }
@@ -376,9 +535,8 @@ export function timeMapParse() {
     let t = performance.now();
     parse(state.source);
     const bare = performance.now() - t;
-    positions = null;
     t = performance.now();
-    positioned();
+    parsePositions();
     return { map: performance.now() - t, bare };
 }
 
