@@ -8,6 +8,7 @@
 #include "platform/PreviewTexts.h"
 
 #include <QActionEvent>
+#include <QDateTime>
 #include <QChildEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -41,6 +42,10 @@ constexpr int kLateLoadsMs = 3000;
 // The caret's element is asked for again this long after a change made elements the page's map
 // places only once it has parsed the page again.
 constexpr int kOutlineAgainMs = 1000;
+// How often a page being loaded is asked whether its document is parsed, and how far the
+// page's clock may be from the editor's.
+constexpr int kReadyPollMs = 100;
+constexpr qint64 kClockSlackMs = 50;
 // The addresses the notice line's list names; the rest are counted.
 constexpr int kListedLoads = 40;
 
@@ -179,9 +184,14 @@ WebEnginePreview::WebEnginePreview(std::unique_ptr<PreviewRules> rules, QWidget 
         if (m_view->focusProxy())
             embedView();
     });
+    // The page is held by the map once its document is parsed, while its images and the like
+    // may still be on their way (one from a server that never answers, say).
+    m_readyTimer.setInterval(kReadyPollMs);
+    connect(&m_readyTimer, &QTimer::timeout, this, &WebEnginePreview::askReady);
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         embedView();
         m_loading = false;
+        m_readyTimer.stop();
         if (!ok)
             return;
         attach();
@@ -400,6 +410,25 @@ void WebEnginePreview::refresh(const QString &localPath, const TextChange &chang
     showFile(localPath);
 }
 
+void WebEnginePreview::askReady()
+{
+    const QPointer<WebEnginePreview> self(this);
+    const quint64 generation = m_generation;
+    // The document of this load, not the one before it, which has the same address.
+    m_page->runJavaScript(QStringLiteral("document.readyState !== 'loading' && "
+                                         "performance.timeOrigin >= %1")
+                              .arg(m_loadStarted - kClockSlackMs),
+                          QWebEngineScript::ApplicationWorld,
+                          [self, generation](const QVariant &ready) {
+                              if (!self || self->m_generation != generation ||
+                                  !self->m_loading || !ready.toBool())
+                                  return;
+                              self->m_loading = false;
+                              self->m_readyTimer.stop();
+                              self->attach();
+                          });
+}
+
 void WebEnginePreview::attach()
 {
     // A page loaded while further refreshes were on their way may hold a text newer than the
@@ -568,6 +597,8 @@ void WebEnginePreview::load()
 {
     // Loading the same file URL again keeps the page's scroll position.
     m_loading = true;
+    m_loadStarted = QDateTime::currentMSecsSinceEpoch();
+    m_readyTimer.start();
     m_page->load(m_shown);
     m_probeTimer.stop();
     m_loadTimer.start(kLoadGraceMs);
@@ -643,6 +674,8 @@ void WebEnginePreview::showNoticeLine()
 
 void WebEnginePreview::showNotice(const QString &text)
 {
+    m_loading = false;
+    m_readyTimer.stop();
     m_attached = false;
     m_text.reset();
     ++m_generation;

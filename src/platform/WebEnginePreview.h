@@ -72,6 +72,7 @@ private:
     void embedView();
     void showFile(const QString &localPath);
     void attach();
+    void askReady();
     void sendChanges();
     void changesAnswered(const QVariant &reply);
     void askOutline();
@@ -101,6 +102,8 @@ private:
     // that come meanwhile wait, and go together.
     bool m_attached = false;
     bool m_loading = false;
+    qint64 m_loadStarted = 0; // when, since the epoch in milliseconds
+    QTimer m_readyTimer;
     bool m_morePending = false;
     std::optional<QString> m_text;
     QList<TextChange> m_waiting;

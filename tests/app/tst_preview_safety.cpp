@@ -223,6 +223,26 @@ void PreviewSafetyTest::act(const QString &how)
         QVERIFY(place);
         QTest::keyClick(place, Qt::Key_Space);
         QTest::keyClick(place, Qt::Key_Return);
+    } else if (how.startsWith(QStringLiteral("caret"))) {
+        // What the page sent as a Ctrl+click of its own moves nothing in the source.
+        QTest::qWait(1000);
+        QCOMPARE(parts(*w.window).txtWrite().selStart(), 0);
+    } else if (how.startsWith(QStringLiteral("edit:"))) {
+        // The author's edit reaches the page through the editor's own world, whatever the
+        // page did to the methods of its own.
+        PlainTextPane &pane = parts(*w.window).txtWrite();
+        const QString tag = QStringLiteral("id=\"%1\">").arg(id);
+        evaluate(w.page, QStringLiteral("window.kept = 1"));
+        pane.setSelStart(pane.text().indexOf(tag) + tag.size());
+        pane.setSelText(QStringLiteral("edited "));
+        parts(*w.window).preview().update_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            evaluate(w.page, QStringLiteral("document.getElementById('%1').textContent"
+                                            ".indexOf('edited') === 0 && window.kept === 1")
+                                 .arg(id))
+                .toBool(),
+            10000);
+        QCOMPARE(evaluate(w.page, QStringLiteral("window.r")).toString(), QStringLiteral("ready"));
     }
 }
 
@@ -236,6 +256,30 @@ void PreviewSafetyTest::pagesReadNothingABrowserWouldNotLetThem_data()
     QTest::addColumn<QString>("refused");    // what the notice line names as refused, if any
 
     // %DIR% is the folder above the site, %FILES% the same as a file: address.
+    // The editor's map of the page, which patches and outlines it and finds an element's
+    // source, is out of the page's reach.
+    QTest::newRow("the map, from the page's scripts")
+        << "<script>report(typeof larkspirePreview + ' ' + typeof attach);</script>"
+        << "undefined undefined"
+        << ""
+        << "" << QList<QUrl>{} << "";
+    QTest::newRow("a Ctrl+click the page makes itself")
+        << "<p id=\"t\">text</p><script>var t = document.getElementById('t');"
+           "['mousedown', 'mouseup', 'click'].forEach(function (type) {"
+           " t.dispatchEvent(new MouseEvent(type, {ctrlKey: true, bubbles: true,"
+           " clientX: 5, clientY: 5})); }); report('sent');</script>"
+        << "sent"
+        << ""
+        << "caret" << QList<QUrl>{} << "";
+    QTest::newRow("a patch, with the page's methods replaced")
+        << "<p id=\"t\">text</p><script>function no() { report('page code ran'); }"
+           "Node.prototype.insertBefore = Node.prototype.appendChild = no;"
+           "Element.prototype.setAttribute = Element.prototype.remove = no;"
+           "Object.defineProperty(CharacterData.prototype, 'data', {set: no});"
+           "window.DOMParser = no; report('ready');</script>"
+        << "ready"
+        << ""
+        << "edit:t" << QList<QUrl>{} << "";
     QTest::newRow("a JSON module import of a file: address")
         << "<script>import('%FILES%/private/secret.json', {assert: {type: 'json'}})"
            ".then(m => report('read ' + JSON.stringify(m.default)), e => report('refused'));"
