@@ -8,7 +8,6 @@
 #include "platform/PreviewTexts.h"
 
 #include <QActionEvent>
-#include <QDateTime>
 #include <QChildEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -42,10 +41,8 @@ constexpr int kLateLoadsMs = 3000;
 // The caret's element is asked for again this long after a change made elements the page's map
 // places only once it has parsed the page again.
 constexpr int kOutlineAgainMs = 1000;
-// How often a page being loaded is asked whether its document is parsed, and how far the
-// page's clock may be from the editor's.
+// How often a page being loaded is asked whether its document is parsed.
 constexpr int kReadyPollMs = 100;
-constexpr qint64 kClockSlackMs = 50;
 // The addresses the notice line's list names; the rest are counted.
 constexpr int kListedLoads = 40;
 
@@ -116,14 +113,8 @@ WebEnginePreview::WebEnginePreview(std::unique_ptr<PreviewRules> rules, QWidget 
     watch.setRunsOnSubFrames(true);
     m_profile->scripts()->insert(watch);
     QFile map(QStringLiteral(":/preview/PreviewMap.js"));
-    if (map.open(QIODevice::ReadOnly)) {
-        QWebEngineScript mapScript;
-        mapScript.setSourceCode(QString::fromUtf8(map.readAll()));
-        mapScript.setWorldId(QWebEngineScript::ApplicationWorld);
-        mapScript.setInjectionPoint(QWebEngineScript::DocumentCreation);
-        mapScript.setRunsOnSubFrames(false);
-        m_profile->scripts()->insert(mapScript);
-    }
+    if (map.open(QIODevice::ReadOnly))
+        m_mapScript = QString::fromUtf8(map.readAll());
 
     m_page = new PreviewPage(m_profile, m_view);
     m_page->isSitePage = [this](const QUrl &url) { return m_server->isOwn(url); };
@@ -190,11 +181,11 @@ WebEnginePreview::WebEnginePreview(std::unique_ptr<PreviewRules> rules, QWidget 
     connect(&m_readyTimer, &QTimer::timeout, this, &WebEnginePreview::askReady);
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         embedView();
-        m_loading = false;
-        m_readyTimer.stop();
         if (!ok)
             return;
-        attach();
+        // The end of a load the next refresh has already replaced says nothing of the page
+        // shown next: the map is given the page once it is that load's own document.
+        askReady();
         m_loadTimer.stop();
         m_probeTimer.stop();
         askWhatFailed();
@@ -414,10 +405,9 @@ void WebEnginePreview::askReady()
 {
     const QPointer<WebEnginePreview> self(this);
     const quint64 generation = m_generation;
-    // The document of this load, not the one before it, which has the same address.
+    // The document of this load, not one before it, which has the same address.
     m_page->runJavaScript(QStringLiteral("document.readyState !== 'loading' && "
-                                         "performance.timeOrigin >= %1")
-                              .arg(m_loadStarted - kClockSlackMs),
+                                         "!window.larkspireReplaced"),
                           QWebEngineScript::ApplicationWorld,
                           [self, generation](const QVariant &ready) {
                               if (!self || self->m_generation != generation ||
@@ -435,7 +425,10 @@ void WebEnginePreview::attach()
     // one known here: the next refresh loads it again.
     if (!m_text || m_morePending || !m_sitePage.isEmpty())
         return;
-    m_page->runJavaScript(QStringLiteral("larkspirePreview.attach(%1)").arg(scriptString(*m_text)),
+    // The map is put into the page's world of the editor's own as the page is attached.
+    m_page->runJavaScript(QStringLiteral("if (typeof larkspirePreview === 'undefined') {\n%1\n}\n"
+                                         "larkspirePreview.attach(%2)")
+                              .arg(m_mapScript, scriptString(*m_text)),
                           QWebEngineScript::ApplicationWorld);
     m_text.reset();
     m_attached = true;
@@ -597,8 +590,10 @@ void WebEnginePreview::load()
 {
     // Loading the same file URL again keeps the page's scroll position.
     m_loading = true;
-    m_loadStarted = QDateTime::currentMSecsSinceEpoch();
     m_readyTimer.start();
+    // The document shown now is marked, in the editor's own world, as one this load replaces.
+    m_page->runJavaScript(QStringLiteral("window.larkspireReplaced = true"),
+                          QWebEngineScript::ApplicationWorld);
     m_page->load(m_shown);
     m_probeTimer.stop();
     m_loadTimer.start(kLoadGraceMs);

@@ -50,6 +50,8 @@ public:
     // True when no load and no change is under way.
     bool settled() const { return !m_loading && !m_changesSent && m_waiting.isEmpty(); }
     PreviewOutline *outline() const { return m_outline; }
+    // The script of the page's map, as the editor puts it into the page's world of its own.
+    const QString &mapScript() const { return m_mapScript; }
     bool holds(const QWidget *widget) const override;
 
 protected:
@@ -100,9 +102,9 @@ private:
     // once it is attached: given the text the page was loaded from. Until then the text is
     // kept here, change by change. One set of changes is in the page's hands at a time; those
     // that come meanwhile wait, and go together.
+    QString m_mapScript;
     bool m_attached = false;
     bool m_loading = false;
-    qint64 m_loadStarted = 0; // when, since the epoch in milliseconds
     QTimer m_readyTimer;
     bool m_morePending = false;
     std::optional<QString> m_text;

@@ -372,6 +372,8 @@ void PreviewFollowsTest::mapParseBuildsTheCorpusTrees()
     QVERIFY(cases.size() > 800);
 
     RealWindow w;
+    evaluateOwn(w.page, QStringLiteral("if (typeof larkspirePreview === 'undefined') {\n%1\n}")
+                            .arg(w.webPreview->mapScript()));
     QJsonArray input;
     for (const Case &c : std::as_const(cases))
         input.append(QJsonArray{c.data, c.scripting});
