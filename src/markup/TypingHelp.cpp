@@ -114,7 +114,7 @@ QString endTagAfterGt(QStringView before, int state, QStringView after)
     return endTag;
 }
 
-QString endTagAfterSlash(QStringView page, Place place)
+QString endTagAfterSlash(QStringView page, QStringView after, Place place)
 {
     if (place != Place::Text && place != Place::Css && place != Place::Script)
         return {};
@@ -127,9 +127,15 @@ QString endTagAfterSlash(QStringView page, Place place)
             if (from == 0)
                 continue; // no line starts there: the next window reads more
         }
-        const QString open = PageParse::openElementAtEnd(page.sliced(from));
-        if (!open.isEmpty())
-            return open + u'>';
+        const QStringList open = PageParse::openElementsAtEnd(page.sliced(from));
+        if (!open.isEmpty()) {
+            // An element whose end tag comes next is closed already (its end tag was put
+            // there with its start tag): nothing is added.
+            const QString &name = open.first();
+            if (after.trimmed().startsWith(QStringLiteral("</") + name + u'>', Qt::CaseInsensitive))
+                return {};
+            return name + u'>';
+        }
         if (from == 0)
             break;
     }

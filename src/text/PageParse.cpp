@@ -63,6 +63,17 @@ bool closedByOwnEndTag(const GumboNode *node)
                    .compare(nameIn(element.original_tag), Qt::CaseInsensitive) == 0;
 }
 
+// The names of the written elements that hold node, the innermost first.
+QStringList writtenAround(const GumboNode *node)
+{
+    QStringList names;
+    for (const GumboNode *up = node->parent; up && isElement(up); up = up->parent) {
+        if (written(up))
+            names.append(nameIn(up->v.element.original_tag));
+    }
+    return names;
+}
+
 // Byte offsets of the UTF-8 text to offsets of the QString it came from.
 class Offsets
 {
@@ -118,7 +129,7 @@ std::pair<size_t, size_t> byteRange(const GumboNode *node, const char *base)
 
 } // namespace
 
-QString openElementAtEnd(QStringView text)
+QStringList openElementsAtEnd(QStringView text)
 {
     // A <template> put after the text goes into the element the parse has open there (in a
     // table too, where other tags are moved out), so its first written ancestor is the answer.
@@ -138,13 +149,8 @@ QString openElementAtEnd(QStringView text)
                 pending.push_back(static_cast<const GumboNode *>(children.data[i]));
         }
     }
-    if (found) {
-        for (const GumboNode *up = found->parent; up && isElement(up); up = up->parent) {
-            if (written(up))
-                return nameIn(up->v.element.original_tag);
-        }
-        return {};
-    }
+    if (found)
+        return writtenAround(found);
     // The probe was read as text: the text ends inside a script, a style, a title or the like,
     // which holds the text node the probe ends.
     const char *end = parse.utf8.constData() + parse.utf8.size();
@@ -159,13 +165,8 @@ QString openElementAtEnd(QStringView text)
             continue;
         }
         const GumboStringPiece &text = node->v.text.original_text;
-        if (text.data && text.data + text.length == end) {
-            for (const GumboNode *up = node->parent; up && isElement(up); up = up->parent) {
-                if (written(up))
-                    return nameIn(up->v.element.original_tag);
-            }
-            return {};
-        }
+        if (text.data && text.data + text.length == end)
+            return writtenAround(node);
     }
     return {};
 }

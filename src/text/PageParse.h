@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <vector>
@@ -19,9 +20,9 @@ struct ElementRange
     friend bool operator==(const ElementRange &, const ElementRange &) = default;
 };
 
-// The name of the innermost element still open at the end of text, as written in its start
-// tag; empty when there is none.
-QString openElementAtEnd(QStringView text);
+// The names of the elements still open at the end of text, as written in their start tags,
+// the innermost first.
+QStringList openElementsAtEnd(QStringView text);
 
 // The elements whose range holds from..to, the innermost first.
 std::vector<ElementRange> elementsAround(QStringView text, qsizetype from, qsizetype to);

@@ -147,7 +147,9 @@ bool TypingHelper::typeEndTag(QChar typed)
         std::vector<HtmlLexer::Span> spans;
         const Place place = HtmlLexer::placeOf(HtmlLexer::lexLine(text.chopped(1), state, &spans));
         const qsizetype lt = m_pane.selStart() - 1;
-        add = TypingHelp::endTagAfterSlash(QStringView(m_pane.text()).left(lt), place);
+        const QString &page = m_pane.text();
+        add = TypingHelp::endTagAfterSlash(QStringView(page).left(lt),
+                                           QStringView(page).sliced(lt + 1), place);
     }
     if (add.isEmpty())
         return false;

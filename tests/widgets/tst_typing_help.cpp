@@ -120,6 +120,8 @@ void TypingHelpTest::endTags_data()
     QTest::newRow("</ for an element opened far above") << "<div>\n" + closedLines + "|"
                                                         << "</"
                                                         << "<div>\n" + closedLines + "</div>|";
+    QTest::newRow("</ before the end tag the > put there") << "|" << "<p>more</"
+                                                            << "<p>more</|</p>";
     QTest::newRow("</ with nothing open") << "text|"
                                           << "</"
                                           << "text</|";
