@@ -17,7 +17,7 @@ namespace {
 constexpr qsizetype kParseWindows[] = {4096, 65536, -1};
 
 // Entities listed at most: the list narrows as the name is typed.
-constexpr size_t kMostEntries = 400;
+constexpr size_t kMostEntries = 100;
 
 struct Lexed
 {

@@ -206,28 +206,34 @@ void TypingHelper::updateList()
             labels.append(entry.label);
         m_list->addItems(labels);
         m_list->setCurrentRow(0);
-        m_list->setFont(edit.font());
+        if (m_list->font() != edit.font())
+            m_list->setFont(edit.font());
+        // As wide as the longest label; measuring each would cost more than the key.
         const QFontMetrics metrics(edit.font());
-        int width = 0;
-        for (const QString &label : std::as_const(labels))
-            width = std::max(width, metrics.horizontalAdvance(label));
+        const QString &longest = *std::max_element(
+            labels.cbegin(), labels.cend(),
+            [](const QString &a, const QString &b) { return a.size() < b.size(); });
+        const int width = metrics.horizontalAdvance(longest) + metrics.averageCharWidth() * 2;
         const int rowHeight = std::max(1, m_list->sizeHintForRow(0));
         const int frame = 2 * m_list->frameWidth();
         const int rows = std::min<int>(kRowsShown, m_list->count());
         const int scroll =
             m_list->count() > kRowsShown ? m_list->verticalScrollBar()->sizeHint().width() : 0;
-        m_list->resize(std::min(width + metrics.averageCharWidth() * 2 + frame + scroll,
-                                std::max(80, edit.viewport()->width() - 4)),
+        m_list->resize(std::min(width + frame + scroll, std::max(80, edit.viewport()->width() - 4)),
                        rows * rowHeight + frame);
     }
-    // Under the caret, or above it where the pane has no room below.
-    const QRect caret = edit.cursorRect();
+    // Under the start of the name, so it stays put while the name is typed; above it where
+    // the pane has no room below.
+    QTextCursor nameStart = edit.textCursor();
+    nameStart.setPosition(std::max(0, nameStart.position() - int(context.typed.size())));
+    const QRect caret = edit.cursorRect(nameStart);
     const QWidget *viewport = edit.viewport();
     int x = std::clamp(caret.left(), 0, std::max(0, viewport->width() - m_list->width()));
     int y = caret.bottom() + 2;
     if (y + m_list->height() > viewport->height() && caret.top() - m_list->height() - 2 >= 0)
         y = caret.top() - m_list->height() - 2;
-    m_list->move(x, y);
+    if (m_list->pos() != QPoint(x, y))
+        m_list->move(x, y);
     if (!m_list->isVisible()) {
         m_list->show();
         m_list->raise();
