@@ -13,8 +13,10 @@ namespace TypingHelp {
 
 namespace {
 
-// How much of the page before "</" is parsed for the element open there, in turn; -1 is all.
-constexpr qsizetype kParseWindows[] = {4096, 65536, -1};
+// How much of the page before "</" is parsed for the element open there, in turn: the parse
+// reads a few megabytes a second, so an element opened further up than the last is left to
+// the author to close.
+constexpr qsizetype kParseWindows[] = {4096, 65536, 262144};
 
 // Entities listed at most: the list narrows as the name is typed.
 constexpr size_t kMostEntries = 100;
@@ -118,11 +120,11 @@ QString endTagAfterSlash(QStringView page, QStringView after, Place place)
 {
     if (place != Place::Text && place != Place::Css && place != Place::Script)
         return {};
-    // The parse reads a few megabytes a second: the lines just before the caret are read
-    // first, and more of the page only when no element is open in them.
+    // The lines just before the caret are read first, and more of the page only when no
+    // element is open in them.
     for (const qsizetype window : kParseWindows) {
         qsizetype from = 0;
-        if (window > 0 && page.size() > window) {
+        if (page.size() > window) {
             from = page.lastIndexOf(u'\n', page.size() - window) + 1;
             if (from == 0)
                 continue; // no line starts there: the next window reads more

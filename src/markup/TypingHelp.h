@@ -21,8 +21,9 @@ QString endTagAfterGt(QStringView before, int state, QStringView after);
 
 // The rest of the end tag, "p>", when "/" is typed after a "<" that stands at the end of
 // page, the text before it, in a place where an end tag can be typed: that of the innermost
-// element the page's parse has open there. Empty when there is none, or when its end tag is
-// what comes next in after, the text after the caret.
+// element the page's parse has open there, read from the last few hundred kilobytes of page.
+// Empty when there is none, or when its end tag is what comes next in after, the text after
+// the caret.
 QString endTagAfterSlash(QStringView page, QStringView after, HtmlLexer::Place place);
 
 enum class ListKind
