@@ -40,6 +40,11 @@ TypingHelper::TypingHelper(PlainTextPane &pane)
         if (m_list->isVisible() && !m_updating)
             updateList();
     });
+    // A list left behind by a scroll would stand beside the wrong line.
+    connect(pane.widget().verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &TypingHelper::close);
+    connect(pane.widget().horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            &TypingHelper::close);
     // The pane's own filter holds keys while a page goes in; this one sees them first, and
     // lets them by until the pane takes edits.
     pane.widget().installEventFilter(this);
@@ -61,7 +66,7 @@ bool TypingHelper::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-bool TypingHelper::keyPress(const QKeyEvent &key)
+bool TypingHelper::keyPress(QKeyEvent &key)
 {
     SourceEdit &edit = m_pane.widget();
     if (!m_enabled || m_pane.loading() || edit.isReadOnly())
@@ -93,7 +98,7 @@ bool TypingHelper::keyPress(const QKeyEvent &key)
     if (mods != Qt::NoModifier || text.size() != 1 || !text.at(0).isPrint()) {
         if (m_list->isVisible() && key.key() == Qt::Key_Backspace) {
             // Narrowed less: the list follows what is left of the name.
-            static_cast<QObject &>(edit).event(const_cast<QKeyEvent *>(&key));
+            static_cast<QObject &>(edit).event(&key);
             updateList();
             return true;
         }
@@ -105,7 +110,7 @@ bool TypingHelper::keyPress(const QKeyEvent &key)
         return true;
     }
     // The key is typed as usual, then the list follows the name it is part of.
-    static_cast<QObject &>(edit).event(const_cast<QKeyEvent *>(&key));
+    static_cast<QObject &>(edit).event(&key);
     updateList();
     return true;
 }

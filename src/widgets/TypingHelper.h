@@ -34,7 +34,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool keyPress(const QKeyEvent &key);
+    // Acts on a key the pane is given; true when the key was dealt with here.
+    bool keyPress(QKeyEvent &key);
     // The text from the start of the caret's line (or of the start tag it is in) up to the
     // caret, and the lexer's state there.
     QStringView before(QString &storage, int &state) const;
