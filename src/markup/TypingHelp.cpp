@@ -151,9 +151,12 @@ Context contextAt(QStringView before, int state)
     const Place place = HtmlLexer::placeOf(lexed.state);
     if (place == Place::Value) {
         // The value runs from its quote to the caret.
+        if (lexed.spans.empty())
+            return context;
         const HtmlLexer::Span &value = lexed.spans.back();
         const HtmlLexer::Span *tag = openTag(before, lexed);
-        if (value.kind != Kind::Value || !tag)
+        if (value.kind != Kind::Value || !tag ||
+            (before.at(value.start) != u'"' && before.at(value.start) != u'\''))
             return context;
         for (auto it = lexed.spans.rbegin(); it != lexed.spans.rend(); ++it) {
             if (it->kind == Kind::Attribute) {
