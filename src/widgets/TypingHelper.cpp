@@ -78,13 +78,27 @@ bool TypingHelper::keyPress(QKeyEvent &key)
             const int rows = m_list->count();
             const int step = key.key() == Qt::Key_Up ? -1 : 1;
             m_list->setCurrentRow((m_list->currentRow() + step + rows) % rows);
+            m_chosen = true;
             return true;
         }
         case Qt::Key_Return:
         case Qt::Key_Enter:
-        case Qt::Key_Tab:
+        case Qt::Key_Tab: {
+            // Before any of a name is typed or an entry chosen, the key keeps its own use:
+            // a line break after "<p " is not a wish for its first attribute. (A value's list
+            // is there to be taken from its quote on.)
+            using TypingHelp::ListKind;
+            const ListKind kind = m_context.kind;
+            const bool named = kind == ListKind::Element || kind == ListKind::Attribute ||
+                               kind == ListKind::Entity;
+            const bool typed = m_context.typed.size() > (kind == ListKind::Entity ? 1 : 0);
+            if (named && !typed && !m_chosen) {
+                close();
+                return false;
+            }
             take();
             return true;
+        }
         case Qt::Key_Escape:
             m_dismissedAt = m_typedStart;
             close();
@@ -204,6 +218,7 @@ void TypingHelper::updateList()
     m_typedStart = typedStart;
     m_entries = std::move(entries);
     if (!same) {
+        m_chosen = false;
         m_list->clear();
         QStringList labels;
         labels.reserve(qsizetype(m_entries.size()));

@@ -50,8 +50,8 @@ private:
     QListWidget *m_list;
     std::function<QString()> m_folder;
     bool m_enabled = true;
-    bool m_keyTyped = false; // a key with text went to the pane and may open the list
     bool m_updating = false;
+    bool m_chosen = false;        // an entry was picked with Up or Down since the list last changed
     qsizetype m_dismissedAt = -1; // where the typed part of a list closed with Escape starts
     TypingHelp::Context m_context;
     std::vector<TypingHelp::Entry> m_entries;

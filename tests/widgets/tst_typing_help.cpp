@@ -120,8 +120,9 @@ void TypingHelpTest::endTags_data()
     QTest::newRow("</ for an element opened far above") << "<div>\n" + closedLines + "|"
                                                         << "</"
                                                         << "<div>\n" + closedLines + "</div>|";
-    QTest::newRow("</ before the end tag the > put there") << "|" << "<p>more</"
-                                                            << "<p>more</|</p>";
+    QTest::newRow("</ before the end tag the > put there") << "|"
+                                                           << "<p>more</"
+                                                           << "<p>more</|</p>";
     QTest::newRow("</ with nothing open") << "text|"
                                           << "</"
                                           << "text</|";
@@ -181,6 +182,19 @@ void TypingHelpTest::listKeys()
     QCOMPARE(drawn(pane), QStringLiteral("<section|"));
     QVERIFY(!list.isVisible());
     QVERIFY(edit.hasFocus());
+
+    // Before any of a name is typed or an entry chosen, Return and Tab keep their own use.
+    pane.setText(QString());
+    QTest::keyClicks(&edit, QStringLiteral("<p "));
+    QVERIFY(shown(list).contains(QStringLiteral("class")));
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QCOMPARE(drawn(pane), QStringLiteral("<p \r\n|"));
+    QTest::keyClicks(&edit, QStringLiteral(" "));
+    const QString second = shown(list).value(1);
+    QVERIFY(!second.isEmpty());
+    QTest::keyClick(&edit, Qt::Key_Down);
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QCOMPARE(drawn(pane), QStringLiteral("<p \r\n ") + second + QStringLiteral("=\"|\""));
 
     // Attributes of the element and the global ones; the quotes come with the name.
     QTest::keyClicks(&edit, QStringLiteral(" hr"));
