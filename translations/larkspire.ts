@@ -557,6 +557,18 @@
         <source>Go to &amp;Line...</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>E&amp;xpand Selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>S&amp;hrink Selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;End Tags and Completion</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>main</name>

@@ -10,6 +10,18 @@ QString readUndoCountText(const SettingsStore &settings)
                           QStringLiteral("UndoCount"), QString::number(kDefaultUndoCount));
 }
 
+bool readTypingHelp(const SettingsStore &settings)
+{
+    return settings.value(QStringLiteral("Larkspire"), QStringLiteral("Settings"),
+                          QStringLiteral("TypingHelp"), QStringLiteral("1")) != u"0";
+}
+
+void writeTypingHelp(SettingsStore &settings, bool on)
+{
+    settings.setValue(QStringLiteral("Larkspire"), QStringLiteral("Settings"),
+                      QStringLiteral("TypingHelp"), on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 std::optional<qint32> toWholeNumber(const QString &text)
 {
     bool ok = false;

@@ -6,7 +6,7 @@
 
 class SettingsStore;
 
-// The per-user setting read at start-up.
+// The per-user settings read at start-up.
 namespace StartupSettings {
 inline constexpr qint32 kDefaultUndoCount = 100;
 
@@ -18,4 +18,7 @@ std::optional<qint32> toWholeNumber(const QString &text);
 
 // What lUndoLimit becomes for the text: the number, or the default when it is not one.
 qint32 undoLimitFromText(const QString &text);
+// "TypingHelp": end tags and the completion list while typing, on unless stored as "0".
+bool readTypingHelp(const SettingsStore &settings);
+void writeTypingHelp(SettingsStore &settings, bool on);
 } // namespace StartupSettings

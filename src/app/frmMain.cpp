@@ -29,6 +29,7 @@
 #include "text/Page.h"
 #include "widgets/CommandKeys.h"
 #include "widgets/PlainTextPane.h"
+#include "widgets/TypingHelper.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,6 +37,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,6 +160,12 @@ void frmMain::createCommands()
         new ClipboardCommands(*m_txtWrite, m_platform.clipboard, m_platform.messages, this);
     m_markup = new MarkupCommands(*m_txtWrite, m_platform.inputs, m_platform.messages, this);
     m_txtWriteWidget->setTabHandler([this](bool shift) { return m_markup->tabKey(shift); });
+    m_typingHelper = new TypingHelper(*m_txtWrite);
+    m_typingHelper->setFolder([this] {
+        return m_page->fileName().isEmpty() ? QString()
+                                            : QFileInfo(m_page->fileName()).absolutePath();
+    });
+    m_typingHelper->setEnabled(StartupSettings::readTypingHelp(m_platform.settings));
     m_fontColour = new FontColourCommands(m_cmDialog, m_platform.dialogs, *m_txtWriteWidget, this);
     m_sysInfo =
         std::make_unique<SysInfo>(m_platform.registry, m_platform.launcher, m_platform.messages);
@@ -366,6 +374,12 @@ void frmMain::createActions()
                           m_markup, &MarkupCommands::WrapInTag);
     a.goToLine = command(WindowTexts::tr("Go to &Line..."), ctrl(Qt::Key_G), m_markup,
                          &MarkupCommands::GoToLine);
+    a.expandSelection = command(WindowTexts::tr("E&xpand Selection"),
+                                QKeySequence(Qt::ShiftModifier | Qt::AltModifier | Qt::Key_Right),
+                                m_markup, &MarkupCommands::ExpandSelection);
+    a.shrinkSelection = command(WindowTexts::tr("S&hrink Selection"),
+                                QKeySequence(Qt::ShiftModifier | Qt::AltModifier | Qt::Key_Left),
+                                m_markup, &MarkupCommands::ShrinkSelection);
     // The pane's other editing keys (Shift+Insert and the like) run the same commands.
     for (const auto &[item, key] :
          {std::pair{a.cut, QKeySequence::Cut}, std::pair{a.copy, QKeySequence::Copy},
@@ -383,6 +397,13 @@ void frmMain::createActions()
                            &FontColourCommands::chooseForeground);
     a.background = command(WindowTexts::tr("&Background"), {}, m_fontColour,
                            &FontColourCommands::chooseBackground);
+
+    a.typingHelp = command(WindowTexts::tr("&End Tags and Completion"), {}, this, [this] {
+        m_typingHelper->setEnabled(m_actions.typingHelp->isChecked());
+        StartupSettings::writeTypingHelp(m_platform.settings, m_typingHelper->enabled());
+    });
+    a.typingHelp->setCheckable(true);
+    a.typingHelp->setChecked(m_typingHelper->enabled());
 
     a.about = command(WindowTexts::tr("&About"), {}, this, &frmMain::showAbout);
 
@@ -410,6 +431,9 @@ void frmMain::createActions()
         {a.duplicateLine, "duplicateLine"},
         {a.wrapInTag, "wrapInTag"},
         {a.goToLine, "goToLine"},
+        {a.expandSelection, "expandSelection"},
+        {a.shrinkSelection, "shrinkSelection"},
+        {a.typingHelp, "typingHelp"},
         {a.font, "font"},
         {a.foreground, "foreground"},
         {a.background, "background"},
@@ -442,12 +466,15 @@ void frmMain::createMenus()
     editMenu->addSeparator();
     editMenu->addActions({a.moveLineUp, a.moveLineDown, a.duplicateLine, a.wrapInTag});
     editMenu->addSeparator();
+    editMenu->addActions({a.expandSelection, a.shrinkSelection});
+    editMenu->addSeparator();
     editMenu->addAction(a.goToLine);
 
     QMenu *special = menuBar()->addMenu(WindowTexts::tr("&Special"));
     special->addAction(a.font);
     QMenu *colour = special->addMenu(WindowTexts::tr("&Colour"));
     colour->addActions({a.foreground, a.background});
+    special->addAction(a.typingHelp);
 
     menuBar()->addMenu(WindowTexts::tr("H&elp"))->addAction(a.about);
 

@@ -23,6 +23,7 @@ class HistoryControls;
 class HistoryList;
 class LivePreview;
 class MarkupCommands;
+class TypingHelper;
 class Page;
 class PageDrops;
 class PlainTextPane;
@@ -80,11 +81,14 @@ public:
         QAction *moveLineDown = nullptr;
         QAction *duplicateLine = nullptr;
         QAction *wrapInTag = nullptr;
+        QAction *expandSelection = nullptr;
+        QAction *shrinkSelection = nullptr;
         QAction *goToLine = nullptr;
         // Special, and its Colour submenu
         QAction *font = nullptr;
         QAction *foreground = nullptr;
         QAction *background = nullptr;
+        QAction *typingHelp = nullptr;
         // Help
         QAction *about = nullptr;
     };
@@ -126,6 +130,7 @@ private:
     FindReplaceDlg m_findReplaceDlg;
     ClipboardCommands *m_clipboardCommands = nullptr;
     MarkupCommands *m_markup = nullptr;
+    TypingHelper *m_typingHelper = nullptr;
     DocumentCommands *m_document = nullptr;
     HistoryControls *m_historyControls = nullptr;
     FontColourCommands *m_fontColour = nullptr;

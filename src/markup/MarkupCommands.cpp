@@ -7,6 +7,7 @@
 #include "platform/InputBoxes.h"
 #include "platform/MessageBoxes.h"
 #include "text/AppTexts.h"
+#include "text/PageParse.h"
 #include "text/SourcePane.h"
 
 #include <QRegularExpression>
@@ -287,6 +288,37 @@ bool MarkupCommands::tabKey(bool shift)
         return false;
     Indent();
     return true;
+}
+
+void MarkupCommands::ExpandSelection()
+{
+    const std::pair current{m_txtWrite.selStart(), m_txtWrite.selLength()};
+    // A selection changed since the last step starts the steps afresh.
+    if (m_expanded.empty() || m_expanded.back() != current)
+        m_expanded = {current};
+    const auto [start, length] = current;
+    for (const PageParse::ElementRange &range :
+         PageParse::elementsAround(m_txtWrite.text(), start, start + length)) {
+        if (range.start == start && range.end == start + length)
+            continue; // already selected: the element around it is next
+        m_expanded.emplace_back(range.start, range.end - range.start);
+        m_txtWrite.setSelStart(range.start);
+        m_txtWrite.setSelLength(range.end - range.start);
+        return;
+    }
+}
+
+void MarkupCommands::ShrinkSelection()
+{
+    const std::pair current{m_txtWrite.selStart(), m_txtWrite.selLength()};
+    if (m_expanded.size() < 2 || m_expanded.back() != current) {
+        m_expanded.clear();
+        return;
+    }
+    m_expanded.pop_back();
+    const auto [start, length] = m_expanded.back();
+    m_txtWrite.setSelStart(start);
+    m_txtWrite.setSelLength(length);
 }
 
 void MarkupCommands::GoToLine()

@@ -5,6 +5,9 @@
 #include <QObject>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 class InputBoxes;
 class LineEdits;
 class MessageBoxes;
@@ -42,6 +45,11 @@ public:
     void DuplicateLines();
     // Asks for a tag name and puts the selection, or the caret line's text, in that element.
     void WrapInTag();
+    // Selects the element at the caret, as the page's parse sees it; again, the element
+    // around that. ShrinkSelection goes back a step, while the selection is still the one
+    // ExpandSelection left.
+    void ExpandSelection();
+    void ShrinkSelection();
 
 private:
     void moveLines(bool up);
@@ -55,4 +63,6 @@ private:
     SourcePane &m_txtWrite;
     InputBoxes &m_inputs;
     MessageBoxes &m_messages;
+    // The selections ExpandSelection left behind it, oldest first, as start and length.
+    std::vector<std::pair<qsizetype, qsizetype>> m_expanded;
 };

@@ -12,3 +12,11 @@ QString QtSettingsStore::value(const QString &application, const QString &sectio
         return defaultValue;
     return stored.toString();
 }
+
+void QtSettingsStore::setValue(const QString &application, const QString &section,
+                               const QString &key, const QString &value)
+{
+    QSettings settings(QStringLiteral("Larkspire"), application);
+    settings.beginGroup(section);
+    settings.setValue(key, value);
+}

@@ -8,4 +8,6 @@ class QtSettingsStore : public SettingsStore
 public:
     QString value(const QString &application, const QString &section, const QString &key,
                   const QString &defaultValue) const override;
+    void setValue(const QString &application, const QString &section, const QString &key,
+                  const QString &value) override;
 };

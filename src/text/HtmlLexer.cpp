@@ -64,6 +64,28 @@ bool isSpace(QChar c)
 
 } // namespace
 
+Place placeOf(int state)
+{
+    switch (state & 0xF) {
+    case InTag:
+    case AfterEqual:
+        return Place::Tag;
+    case InDoubleQuoted:
+    case InSingleQuoted:
+        return Place::Value;
+    case InComment:
+        return Place::Comment;
+    case InDoctype:
+        return Place::Doctype;
+    case InStyle:
+        return Place::Css;
+    case InScript:
+        return Place::Script;
+    default:
+        return Place::Text;
+    }
+}
+
 int lexLine(QStringView line, int state, std::vector<Span> *spans)
 {
     int mode = state & 0xF;

@@ -32,6 +32,19 @@ struct Span
 // The state at the start of a page.
 constexpr int kStart = 0;
 
+// Where a state stands: what a character typed there would belong to.
+enum class Place : quint8
+{
+    Text,
+    Tag,   // among a tag's name and attributes, or after an attribute's "="
+    Value, // inside a quoted attribute value
+    Comment,
+    Doctype,
+    Css,
+    Script,
+};
+Place placeOf(int state);
+
 // Appends the line's tokens other than plain text to spans, and returns the state at its end.
 int lexLine(QStringView line, int state, std::vector<Span> *spans);
 

@@ -8,7 +8,12 @@
 
 #include <algorithm>
 
-LineNumberMargin::LineNumberMargin(SourceEdit &edit) : QWidget(&edit), m_edit(edit) {}
+LineNumberMargin::LineNumberMargin(SourceEdit &edit) : QWidget(&edit), m_edit(edit)
+{
+    // It fills all it paints: the pane and the window behind it need no painting first, at
+    // each key that repaints the caret's line number.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 int LineNumberMargin::marginWidth() const
 {

@@ -251,11 +251,12 @@ void SourceEdit::resizeEvent(QResizeEvent *e)
 void SourceEdit::markCaret()
 {
     // Typing along a line changes neither mark: the window then repaints no more than the
-    // bare widget does.
+    // bare widget does. Marks of a pair move with the text typed before them, so typing before
+    // a tag finds them marked already.
     const QTextBlock caretBlock = textCursor().block();
     QList<QTextCursor> pairs =
         SourcePairs::at(*document(), textCursor().position(), *m_highlighter);
-    if (caretBlock == m_markedBlock && pairs.isEmpty() && m_pairMarks.isEmpty() && !m_marksStale)
+    if (caretBlock == m_markedBlock && pairs == m_pairMarks && !m_marksStale)
         return;
     if (caretBlock != m_markedBlock)
         m_margin->update();

@@ -104,6 +104,15 @@ void SourceHighlighter::contentsChanged(int position, int, int added)
         if (auto *done = static_cast<Colouring *>(b.userData()))
             done->generation = 0;
     }
+    // A line shown and typed into takes its new colours now, before the widget lays it out:
+    // its colours a moment later would cost a second layout and repaint of the line at each
+    // key (typed anywhere before a line's last tag).
+    QTextBlock typed = doc->findBlockByNumber(first);
+    if (first == last && m_validBlocks >= first && typed.userData()) {
+        m_restyling = true;
+        colour(typed, stateBefore(first));
+        m_restyling = false;
+    }
     m_colourTimer.start();
 }
 

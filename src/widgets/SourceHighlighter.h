@@ -29,12 +29,12 @@ public:
     HtmlLexer::Kind kindAt(int position);
     // True while the highlighter changes how lines look, which changes no text.
     bool restyling() const { return m_restyling; }
+    // The lexer's state at the start of the block with this number.
+    int stateBefore(int blockNumber);
 
 private:
     void contentsChanged(int position, int removed, int added);
     void colourShown();
-    // The lexer's state at the start of the block with this number.
-    int stateBefore(int blockNumber);
     // Reads the lexer's states at the ends of the lines up to the block with this number,
     // about budget characters at most; true when they are all read.
     bool readStates(int blockNumber, qsizetype budget);

@@ -69,9 +69,17 @@ QList<QTextCursor> tagPair(QTextDocument &document, int at)
         return {};
     const bool closing = !own.captured(1).isEmpty();
     const QString name = own.captured(2);
-    const QRegularExpression tag(QStringLiteral("<(/?)%1(?![A-Za-z0-9:_.-])")
-                                     .arg(QRegularExpression::escape(name)),
-                                 QRegularExpression::CaseInsensitiveOption);
+    // The caret stays by one tag while a line is typed: its pattern is made once, not at
+    // every key (a pattern costs more to make than to run over a few lines).
+    static QString lastName;
+    static QRegularExpression tag;
+    if (name.compare(lastName, Qt::CaseInsensitive) != 0 || !tag.isValid() ||
+        tag.pattern().isEmpty()) {
+        lastName = name;
+        tag = QRegularExpression(
+            QStringLiteral("<(/?)%1(?![A-Za-z0-9:_.-])").arg(QRegularExpression::escape(name)),
+            QRegularExpression::CaseInsensitiveOption);
+    }
     int depth = 0;
     QTextBlock b = block;
     for (int lines = 0; b.isValid() && lines < kFarthestLines; ++lines) {

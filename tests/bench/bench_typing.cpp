@@ -6,6 +6,7 @@
 #include "app/frmMain.h"
 #include "preview/LivePreview.h"
 #include "widgets/PlainTextPane.h"
+#include "widgets/TypingHelper.h"
 
 #include <QApplication>
 #include <QFile>
@@ -148,6 +149,47 @@ void typing(const char *name, const QString &page, bool autoUpdate, frmMain &win
     parts(window).auto_update_off()->click();
 }
 
+// Markup typed as an author types it: start tags whose ">" adds the end tag, attributes and
+// values that open and narrow the list, a reference, and "</" that closes an element.
+const QString kMarkupKeys = QStringLiteral(
+    "<section class=\"intro\" id=\"s1\"><p title=\"x\">Fish &amp; chips <b>now</b></");
+
+void typeMarkup(QWidget &widget)
+{
+    for (const QChar c : kMarkupKeys) {
+        QTest::keyClick(&widget, c.toLatin1());
+        QCoreApplication::processEvents();
+    }
+}
+
+// The same keys typed into the middle and at the end of the page with the typing help on
+// (ours) and off (floor).
+void typingMarkup(const char *name, const QString &page, frmMain &window, TestPlatform &fakes,
+                  const QString &path)
+{
+    if (!wanted(name))
+        return;
+    if (!writeFile(path, page)) {
+        std::printf("%s failed: cannot write the page\n", name);
+        return;
+    }
+    openPage(window, fakes, path);
+    PlainTextPane &pane = parts(window).txtWrite();
+    TypingHelper &help = *window.findChild<TypingHelper *>();
+    const auto typeAt = [&](bool on) {
+        help.setEnabled(on);
+        pane.setSelStart(pane.length() / 2);
+        typeMarkup(pane.widget());
+        pane.setSelStart(pane.length());
+        typeMarkup(pane.widget());
+    };
+    const auto [ours, floor] = bench::interleavedMs(
+        5, [&] { typeAt(true); }, [&] { typeAt(false); });
+    const double keys = 2.0 * double(kMarkupKeys.size());
+    bench::report(name, ours / keys, floor / keys);
+    help.setEnabled(true);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -162,6 +204,7 @@ int main(int argc, char *argv[])
     const QString lf1 = bench::lfPage(1024 * 1024);
     const QString lf10 = bench::lfPage(10 * 1024 * 1024);
     typing("typing_lf_1MB", lf1, false, window, fakes, path);
+    typingMarkup("typing_lf_1MB_markup", lf1, window, fakes, path);
     typing("typing_lf_10MB", lf10, false, window, fakes, path);
     typing("typing_crlf_10MB", bench::htmlPage(10 * 1024 * 1024), false, window, fakes, path);
     // The colouring's worst case: every line after the last one typed into is script, and the

@@ -295,6 +295,8 @@ void HistoryWindowTest::randomSessionFollowsTheModel()
     const QString first = QStringLiteral("<p>start</p>\r\n");
     EditingWindow w(first);
     parts(w.main).history().setUndoLimit(limit);
+    // The model types as a plain editor does: no end tags added, no list taking Return.
+    parts(w.main).actions().typingHelp->trigger();
     // Files to open: two pages, one of them the page the session starts with.
     QList<Seen> files;
     for (const char *body : {"<p>one</p>\r\n<p>more</p>\r\n", "<p>start</p>\r\n"}) {

@@ -132,6 +132,8 @@ private slots:
     void commands();
     void eachCommandIsOneUndoStepOfItsOwn();
     void goToLineAsksWithTheCaretsLine();
+    void expandSelection_data();
+    void expandSelection();
 };
 
 void MarkupCommandsTest::commands_data()
@@ -290,6 +292,58 @@ void MarkupCommandsTest::goToLineAsksWithTheCaretsLine()
     f.commands.GoToLine();
     QCOMPARE(f.inputs.prompts, QStringList{MarkupTexts::goToLinePrompt(3)});
     QCOMPARE(f.inputs.initials, QStringList{QStringLiteral("3")});
+}
+
+void MarkupCommandsTest::expandSelection_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("keys"); // E: Expand Selection, S: Shrink Selection
+    QTest::addColumn<QStringList>("steps");
+
+    QTest::newRow("element, parent, no further, and back")
+        << "<ul>\n<li>a|b</li>\n</ul>"
+        << "EEESS"
+        << QStringList{"<ul>\n[<li>ab</li>]\n</ul>", "[<ul>\n<li>ab</li>\n</ul>]",
+                       "[<ul>\n<li>ab</li>\n</ul>]", "<ul>\n[<li>ab</li>]\n</ul>",
+                       "<ul>\n<li>a|b</li>\n</ul>"};
+    QTest::newRow("caret inside a start tag") << "<p cl|ass=x>t</p>"
+                                              << "E" << QStringList{"[<p class=x>t</p>]"};
+    QTest::newRow("an end tag the parse implies")
+        << "<ul><li>a<li>b|\n</ul>"
+        << "EE" << QStringList{"<ul><li>a[<li>b\n]</ul>", "[<ul><li>a<li>b\n</ul>]"};
+    QTest::newRow("a selection inside an element selects it")
+        << "<div><b>x</b> [y]</div>"
+        << "E" << QStringList{"[<div><b>x</b> y</div>]"};
+    QTest::newRow("characters beyond one UTF-16 unit before it")
+        << "\u00e9\U0001F600<b>x|</b>"
+        << "E" << QStringList{"\u00e9\U0001F600[<b>x</b>]"};
+    QTest::newRow("no element") << "plain| text"
+                                << "ES" << QStringList{"plain| text", "plain| text"};
+}
+
+void MarkupCommandsTest::expandSelection()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, keys);
+    QFETCH(QStringList, steps);
+    for (const bool crlf : {false, true}) {
+        Fixture f(parse(before, crlf), crlf);
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            if (keys.at(i) == u'E')
+                f.commands.ExpandSelection();
+            else
+                f.commands.ShrinkSelection();
+            const Drawn expected = parse(steps.at(i), crlf);
+            QCOMPARE(f.drawn(), draw(expected.text, expected.start, expected.length));
+        }
+        QVERIFY(f.history.undoStack().isEmpty());
+    }
+    // A selection changed by hand starts afresh: Shrink has no step to go back to.
+    Fixture f(parse("<p><b>x|</b></p>", false), false);
+    f.commands.ExpandSelection();
+    f.pane.setSelStart(1);
+    f.commands.ShrinkSelection();
+    QCOMPARE(f.drawn(), QStringLiteral("<|p><b>x</b></p>"));
 }
 
 QTEST_MAIN(MarkupCommandsTest)

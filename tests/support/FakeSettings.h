@@ -4,7 +4,7 @@
 
 #include <QHash>
 
-// Settings answered from a table: key "application/section/key".
+// Settings kept in a table: key "application/section/key".
 class FakeSettings : public SettingsStore
 {
 public:
@@ -14,5 +14,10 @@ public:
                   const QString &defaultValue) const override
     {
         return values.value(application + u'/' + section + u'/' + key, defaultValue);
+    }
+    void setValue(const QString &application, const QString &section, const QString &key,
+                  const QString &value) override
+    {
+        values.insert(application + u'/' + section + u'/' + key, value);
     }
 };

@@ -72,8 +72,9 @@ public:
                 action("findNext"),      action("replace"),      action("selectAll"),
                 action("toggleComment"), action("indent"),       action("outdent"),
                 action("moveLineUp"),    action("moveLineDown"), action("duplicateLine"),
-                action("wrapInTag"),     action("goToLine"),     action("font"),
-                action("foreground"),    action("background"),   action("about")};
+                action("wrapInTag"),     action("expandSelection"), action("shrinkSelection"),
+                action("goToLine"),      action("font"),            action("foreground"),
+                action("background"),    action("typingHelp"),      action("about")};
     }
 
     // The About box the window has open, if any: a window of its own.

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 
 #include <memory>
 
@@ -89,6 +90,7 @@ private slots:
     void lineNumberMarginWidensWithTheDigits();
     void returnKeepsTheIndentationInOneEdit();
     void aKeyInAColouredLineRepaintsThatLineAlone();
+    void aKeyInAColouredLineColoursItInTheSameLayout();
     void keysAndEditsGiveWhatTheTextHolds_data();
     void keysAndEditsGiveWhatTheTextHolds();
 };
@@ -812,6 +814,30 @@ void SourcePaneTest::aKeyInAColouredLineRepaintsThatLineAlone()
     }
     QVERIFY2(painted.height < keys * edit.viewport()->height() / 4,
              qPrintable(QString::number(painted.height)));
+}
+
+void SourcePaneTest::aKeyInAColouredLineColoursItInTheSameLayout()
+{
+    // The line's colours move with the key at once: coloured a moment later, the line would be
+    // laid out and painted a second time at each key.
+    SourceEdit edit;
+    PlainTextPane pane(edit);
+    edit.resize(600, 400);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    pane.setText(QStringLiteral("<p>\r\nab <b>x</b>\r\n</p>"));
+    QTRY_VERIFY(!edit.document()->findBlockByNumber(1).layout()->formats().isEmpty());
+    pane.setSelStart(5); // "a|b"
+    const auto tagStarts = [&] {
+        QList<int> starts;
+        for (const QTextLayout::FormatRange &range :
+             edit.document()->findBlockByNumber(1).layout()->formats())
+            starts.append(range.start);
+        return starts;
+    };
+    QCOMPARE(tagStarts(), (QList<int>{3, 5, 7, 10}));
+    QTest::keyClick(&edit, Qt::Key_Z);
+    QCOMPARE(tagStarts(), (QList<int>{4, 6, 8, 11}));
 }
 
 void SourcePaneTest::keysAndEditsGiveWhatTheTextHolds_data()
