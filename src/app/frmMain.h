@@ -26,6 +26,8 @@ class Page;
 class PageDrops;
 class PlainTextPane;
 class PreviewWidget;
+class ProblemChecker;
+class ProblemMarks;
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -134,6 +136,8 @@ private:
     PageDrops *m_drops = nullptr;
     RecoveryKeeper *m_recovery = nullptr;
     DiskWatcher *m_diskWatcher = nullptr;
+    ProblemChecker *m_problemChecker = nullptr;
+    ProblemMarks *m_problems = nullptr;
     int m_diskChange = 0; // the last DiskStamps::Change seen
     QString m_recoveryNotice;
     bool m_exiting = false;

@@ -29,7 +29,7 @@ int run(const QStringList &pages, QTextStream &out, QTextStream &err)
         CodePage codePage = CodePage::Utf8;
         const QString text = CodePages::decode(bytes, &codePage);
         const Problems problems =
-            PageCheck::check(text, QFileInfo(page).absoluteDir().absolutePath());
+            PageCheck::check(text, QFileInfo(page).absolutePath());
         QList<qsizetype> offsets;
         offsets.reserve(problems.size());
         for (const Problem &p : problems)

@@ -112,6 +112,10 @@ public:
         return tr("Errors: %1  Warnings: %2").arg(errors).arg(warnings);
     }
     static QString problemsTitle() { return tr("Problems"); }
+    static QString nextProblem() { return tr("Next P&roblem"); }
+    static QString previousProblem() { return tr("Pre&vious Problem"); }
+    static QString problemList() { return tr("Pro&blems..."); }
+    static QString countTip() { return tr("The page's problems: click for the list"); }
     static QString placeColumn() { return tr("Line:Column"); }
     static QString severityColumn() { return tr("Severity"); }
     static QString messageColumn() { return tr("Message"); }

@@ -96,7 +96,7 @@ enum ErrorType {
 };
 
 enum TokenType { TOKEN_DOCTYPE, TOKEN_START_TAG, TOKEN_END_TAG, TOKEN_COMMENT, TOKEN_WHITESPACE,
-                 TOKEN_CHARACTER, TOKEN_NULL, TOKEN_EOF };
+                 TOKEN_CHARACTER, TOKEN_CDATA, TOKEN_NULL, TOKEN_EOF };
 constexpr int kInitialMode = 0;
 
 // The page as gumbo reads it, UTF-8, and the way back from its byte offsets to the text's.
@@ -207,6 +207,36 @@ QString tagNameAt(const char *p, const char *end)
     return QString::fromUtf8(from, q - from).toLower();
 }
 
+// The length in bytes of what error e marks at token: the tag, comment or doctype the parser
+// met, the character reference, the attribute given twice, or else the character where the
+// tokenizer stopped. The end of the page is no token: its problem stands at the end.
+qsizetype errorLength(const GumboErrorView &e, const char *token, const char *end)
+{
+    switch (e.type) {
+    case PARSER:
+        return e.v.parser.input_type == TOKEN_EOF ? 0 : tokenLength(token, end);
+    case UNACKNOWLEDGED_SELF_CLOSING_TAG:
+    case NUMERIC_CHAR_REF_NO_DIGITS:
+    case NUMERIC_CHAR_REF_WITHOUT_SEMICOLON:
+    case NUMERIC_CHAR_REF_INVALID:
+    case NAMED_CHAR_REF_WITHOUT_SEMICOLON:
+    case NAMED_CHAR_REF_INVALID:
+        return tokenLength(token, end);
+    case DUPLICATE_ATTR: {
+        const char *q = token;
+        while (q < end && !isSpace(*q) && *q != '=' && *q != '>' && *q != '/')
+            ++q;
+        return q - token;
+    }
+    default: {
+        const char *q = token + (token < end ? 1 : 0);
+        while (q < end && (uchar(*q) & 0xc0) == 0x80)
+            ++q;
+        return q - token;
+    }
+    }
+}
+
 QString tagName(GumboTag tag) { return QString::fromUtf8(gumbo_normalized_tagname(tag)); }
 
 QString parserMessage(const GumboErrorView &e, const char *token, const char *end)
@@ -311,15 +341,26 @@ public:
     {
         const char *end = m_page.data() + m_page.size();
         const GumboVector &errors = m_out.output->errors;
+        int endErrors = -1; // how many errors the end of the page still has, once met
         for (unsigned i = 0; i < errors.length; ++i) {
             const auto &e = *static_cast<const GumboErrorView *>(errors.data[i]);
+            // gumbo tells the end of the page once for each element it closes there; the
+            // page has one error at its end, or one for each <template> still open.
+            if (e.type == PARSER && e.v.parser.input_type == TOKEN_EOF) {
+                if (endErrors < 0) {
+                    const GumboVector &stack = e.v.parser.tag_stack;
+                    endErrors = 0;
+                    for (unsigned t = 0; t < stack.length; ++t)
+                        endErrors += reinterpret_cast<intptr_t>(stack.data[t]) == GUMBO_TAG_TEMPLATE;
+                    endErrors = std::max(endErrors, 1);
+                }
+                if (endErrors == 0)
+                    continue;
+                --endErrors;
+            }
             const char *token = m_page.holds(e.original_text) ? e.original_text
                                                                : m_page.data() + std::min<qsizetype>(e.position.offset, m_page.size());
-            // The end of the page is no token: the problem stands at the end.
-            qsizetype length = e.type == PARSER && e.v.parser.input_type == TOKEN_EOF
-                                   ? 0
-                                   : tokenLength(token, end);
-            add(m_page.byteOf(token), length, Problem::Severity::Error,
+            add(m_page.byteOf(token), errorLength(e, token, end), Problem::Severity::Error,
                 errorMessage(e, token, end));
         }
     }

@@ -4,6 +4,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QHash>
 #include <QTextBlock>
 
 #include <algorithm>
@@ -28,6 +29,19 @@ void LineNumberMargin::paintEvent(QPaintEvent *e)
     int top = qRound(m_edit.blockBoundingGeometry(block).translated(m_edit.contentOffset()).top());
     QFont bold = m_edit.font();
     bold.setBold(true);
+    // The colour of the worst problem that starts in each block from the first shown on (an
+    // error's mark says so in its UserProperty).
+    QHash<int, QTextEdit::ExtraSelection> problems;
+    for (const QTextEdit::ExtraSelection &mark : m_edit.problemMarks()) {
+        const int n = m_edit.document()->findBlock(mark.cursor.selectionStart()).blockNumber();
+        if (n < block.blockNumber())
+            continue;
+        const auto it = problems.find(n);
+        if (it == problems.end())
+            problems.insert(n, mark);
+        else if (mark.format.boolProperty(QTextFormat::UserProperty))
+            *it = mark;
+    }
     // The pieces of a long line after its first have no number of their own.
     int line = m_edit.m_lineOfBlock(block.blockNumber());
     for (bool first = true; block.isValid() && top <= e->rect().bottom(); first = false) {
@@ -35,6 +49,12 @@ void LineNumberMargin::paintEvent(QPaintEvent *e)
         if (!first && !piece)
             ++line;
         const int height = qRound(m_edit.blockBoundingRect(block).height());
+        if (const auto p = problems.constFind(block.blockNumber());
+            p != problems.cend() && block.isVisible()) {
+            const int side = m_edit.fontMetrics().height() / 3;
+            painter.fillRect(0, top + (m_edit.fontMetrics().height() - side) / 2, side, side,
+                             p->format.underlineColor());
+        }
         if (!piece && block.isVisible() && top + height >= e->rect().top()) {
             const bool caret = block.blockNumber() == caretBlock;
             painter.setFont(caret ? bold : m_edit.font());
