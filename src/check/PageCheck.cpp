@@ -360,8 +360,108 @@ public:
             }
             const char *token = m_page.holds(e.original_text) ? e.original_text
                                                                : m_page.data() + std::min<qsizetype>(e.position.offset, m_page.size());
+            m_errorBytes.push_back(m_page.byteOf(token));
             add(m_page.byteOf(token), errorLength(e, token, end), Problem::Severity::Error,
                 errorMessage(e, token, end));
+        }
+        addUntoldEndTags();
+    }
+
+    // gumbo drops the end tag of a formatting element (</b>, </i>, </a>...) that matches no
+    // open one without telling it, where the standard has a parse error. Such a tag is one
+    // that no node of the tree took as its own and no error points at.
+    void addUntoldEndTags()
+    {
+        // The bytes the tree holds as its own: tags, comments, and the text of elements whose
+        // text is never markup. Other text is not: gumbo counts a dropped tag into the text
+        // around it.
+        std::vector<std::pair<const char *, size_t>> taken;
+        std::vector<std::pair<const GumboNode *, bool>> todo{{m_out.output->document, false}};
+        while (!todo.empty()) {
+            const auto [node, rawText] = todo.back();
+            todo.pop_back();
+            const GumboVector *children = nullptr;
+            bool childrenRaw = false;
+            if (node->type == GUMBO_NODE_DOCUMENT) {
+                children = &node->v.document.children;
+            } else if (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE) {
+                const GumboElement &el = node->v.element;
+                children = &el.children;
+                taken.emplace_back(el.original_tag.data, el.original_tag.length);
+                taken.emplace_back(el.original_end_tag.data, el.original_end_tag.length);
+                childrenRaw = el.tag_namespace != GUMBO_NAMESPACE_HTML || holdsRawText(el.tag);
+            } else if (rawText || node->type == GUMBO_NODE_COMMENT || node->type == GUMBO_NODE_CDATA) {
+                taken.emplace_back(node->v.text.original_text.data, node->v.text.original_text.length);
+            }
+            if (children)
+                for (unsigned i = 0; i < children->length; ++i)
+                    todo.emplace_back(static_cast<const GumboNode *>(children->data[i]), childrenRaw);
+        }
+        std::erase_if(taken, [this](const auto &t) { return !t.second || !m_page.holds(t.first); });
+        std::sort(taken.begin(), taken.end());
+        std::sort(m_errorBytes.begin(), m_errorBytes.end());
+        const char *end = m_page.data() + m_page.size();
+        const char *from = m_page.data();
+        const auto scanGap = [&](const char *to) {
+            for (const char *p = from; p + 2 < to; ++p) {
+                if (p[0] != '<' || p[1] != '/' || !isAlnum(p[2]))
+                    continue;
+                const QString name = tagNameAt(p, end);
+                const GumboTag tag = gumbo_tag_enum(name.toUtf8().constData());
+                if (isFormatting(tag) &&
+                    !std::binary_search(m_errorBytes.begin(), m_errorBytes.end(), m_page.byteOf(p)))
+                    add(m_page.byteOf(p), tokenLength(p, end), Problem::Severity::Error,
+                        CheckTexts::strayEndTag(name));
+                p += tokenLength(p, end) - 1;
+            }
+        };
+        for (const auto &[data, length] : taken) {
+            if (data > from)
+                scanGap(data);
+            from = std::max(from, data + length);
+        }
+        scanGap(end);
+    }
+
+    static bool holdsRawText(GumboTag tag)
+    {
+        switch (tag) {
+        case GUMBO_TAG_SCRIPT:
+        case GUMBO_TAG_STYLE:
+        case GUMBO_TAG_TITLE:
+        case GUMBO_TAG_TEXTAREA:
+        case GUMBO_TAG_XMP:
+        case GUMBO_TAG_IFRAME:
+        case GUMBO_TAG_NOEMBED:
+        case GUMBO_TAG_NOFRAMES:
+        case GUMBO_TAG_NOSCRIPT:
+        case GUMBO_TAG_PLAINTEXT:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    static bool isFormatting(GumboTag tag)
+    {
+        switch (tag) {
+        case GUMBO_TAG_A:
+        case GUMBO_TAG_B:
+        case GUMBO_TAG_BIG:
+        case GUMBO_TAG_CODE:
+        case GUMBO_TAG_EM:
+        case GUMBO_TAG_FONT:
+        case GUMBO_TAG_I:
+        case GUMBO_TAG_NOBR:
+        case GUMBO_TAG_S:
+        case GUMBO_TAG_SMALL:
+        case GUMBO_TAG_STRIKE:
+        case GUMBO_TAG_STRONG:
+        case GUMBO_TAG_TT:
+        case GUMBO_TAG_U:
+            return true;
+        default:
+            return false;
         }
     }
 
@@ -575,6 +675,7 @@ private:
     Output m_out;
     Problems m_problems;
     QSet<QString> m_ids;
+    std::vector<qsizetype> m_errorBytes; // where gumbo's errors point
 };
 
 } // namespace

@@ -16,7 +16,13 @@ int LineNumberMargin::marginWidth() const
     int digits = 1;
     for (int n = std::max(1, m_edit.blockCount()); n >= 10; n /= 10)
         ++digits;
-    return 8 + m_edit.fontMetrics().horizontalAdvance(u'9') * std::max(digits, 2);
+    // Room at the left for a problem's mark.
+    return 8 + problemMarkSide() + m_edit.fontMetrics().horizontalAdvance(u'9') * std::max(digits, 2);
+}
+
+int LineNumberMargin::problemMarkSide() const
+{
+    return m_edit.fontMetrics().height() / 3;
 }
 
 void LineNumberMargin::paintEvent(QPaintEvent *e)
@@ -51,8 +57,8 @@ void LineNumberMargin::paintEvent(QPaintEvent *e)
         const int height = qRound(m_edit.blockBoundingRect(block).height());
         if (const auto p = problems.constFind(block.blockNumber());
             p != problems.cend() && block.isVisible()) {
-            const int side = m_edit.fontMetrics().height() / 3;
-            painter.fillRect(0, top + (m_edit.fontMetrics().height() - side) / 2, side, side,
+            const int side = problemMarkSide();
+            painter.fillRect(1, top + (m_edit.fontMetrics().height() - side) / 2, side, side,
                              p->format.underlineColor());
         }
         if (!piece && block.isVisible() && top + height >= e->rect().top()) {

@@ -14,21 +14,35 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+// The count's button, as wide as its widest text from the start: where it stands (a menu
+// bar's corner, say), its place may be laid out only once.
+class CountButton : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+    QSize sizeHint() const override
+    {
+        QSize size = QToolButton::sizeHint();
+        const QString widest = CheckTexts::problemCount(9999, 9999);
+        size.setWidth(std::max(size.width(), size.width() - fontMetrics().horizontalAdvance(text()) +
+                                                 fontMetrics().horizontalAdvance(widest)));
+        return size;
+    }
+};
+
 const QColor kErrorColour(0xe0, 0x1b, 0x24);
 const QColor kWarningColour(0xe5, 0xa5, 0x0a);
 } // namespace
 
 ProblemMarks::ProblemMarks(SourceEdit &edit, PlainTextPane &pane, QObject *parent)
-    : QObject(parent), m_edit(edit), m_pane(pane), m_count(new QToolButton(&edit))
+    : QObject(parent), m_edit(edit), m_pane(pane), m_count(new CountButton(&edit))
 {
     m_count->setAutoRaise(true);
     m_count->setObjectName(QStringLiteral("problemCount"));
     m_count->setToolTip(CheckTexts::countTip());
-    // Wide enough for any count from the start: where it stands (a menu bar's corner, say),
-    // its place may be laid out only once.
-    m_count->setText(CheckTexts::problemCount(9999, 9999));
-    m_count->setMinimumWidth(m_count->sizeHint().width());
     connect(m_count, &QToolButton::clicked, this, &ProblemMarks::showList);
     const auto action = [this](const QString &text, const QKeySequence &key, const char *name,
                                void (ProblemMarks::*slot)()) {

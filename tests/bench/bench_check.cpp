@@ -73,7 +73,7 @@ void pause(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-void typingWithChecks(const QString &page, const QString &path, TestPlatform &fakes)
+void typingWithChecks(const QString &path, TestPlatform &fakes)
 {
     if (!wanted("typing_lf_1MB_checking"))
         return;
@@ -139,6 +139,6 @@ int main(int argc, char *argv[])
     file.close();
     checkVersusParse(page, dir.path());
     TestPlatform fakes;
-    typingWithChecks(page, path, fakes);
+    typingWithChecks(path, fakes);
     return 0;
 }

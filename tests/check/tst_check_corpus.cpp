@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QTest>
 
+#include <algorithm>
+
 class CheckCorpusTest : public QObject
 {
     Q_OBJECT
@@ -93,12 +95,19 @@ void CheckCorpusTest::errorCountsAgree()
     for (auto it = misses.cbegin(); it != misses.cend(); ++it)
         qInfo("  %s: %d", qPrintable(it.key()), it.value());
 
-    // What the checks reach today (gumbo 0.10.1 with the end of the page counted once, or
-    // once for each <template> open): a fall below is a fault.
-    QVERIFY2(errorsOnly >= 0.86, qPrintable(QString::number(errorsOnly)));
-    QVERIFY2(both >= 0.69, qPrintable(QString::number(both)));
-    QEXPECT_FAIL("", "gumbo 0.10.1 misses tree-construction errors the standard added since, "
-                     "and each error is counted once, not again under #new-errors",
+    // What the checks reach today (gumbo 0.10.1, with the end of the page counted once or
+    // once for each <template> open, and the stray end tags of formatting elements gumbo
+    // drops untold): a fall below is a fault.
+    QVERIFY2(errorsOnly >= 0.87, qPrintable(QString::number(errorsOnly)));
+    QVERIFY2(both >= 0.70, qPrintable(QString::number(both)));
+    // A check that tells each error once cannot agree with both counts where #new-errors
+    // restates errors of #errors: it can agree in the cases without #new-errors at most.
+    const auto restated = std::count_if(cases.cbegin(), cases.cend(),
+                                        [](const Case &c) { return c.newErrors > 0; });
+    qInfo("%d cases have #new-errors: at most %.1f%% can agree with both counts",
+          int(restated), 100.0 * double(cases.size() - restated) / cases.size());
+    QEXPECT_FAIL("", "each error is told once, not again as #new-errors restates it; gumbo "
+                     "0.10.1 also misses errors the standard has added since",
                  Continue);
     QVERIFY2(both >= 0.90, qPrintable(QString::number(both)));
 }

@@ -77,6 +77,8 @@ void PageCheckTest::problems_data()
     QTest::newRow("misnested <b><i></b>")
         << page("<b><i>x</b></i>")
         << QStringList{e("</b>", T::endTagLeavesOpen("b", "i")), e("</i>", T::strayEndTag("i"))};
+    QTest::newRow("stray end tag of a formatting element")
+        << page("<p>b</i></p>") << QStringList{e("</i>", T::strayEndTag("i"))};
     QTest::newRow("end tag while an element inside is open")
         << page("<div><span>x</div>") << QStringList{e("</div>", T::endTagLeavesOpen("div", "span"))};
     QTest::newRow("no doctype")
