@@ -5,7 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
+#include <QHash>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -14,6 +14,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -530,22 +533,28 @@ private:
 
     void checkElement(const GumboElement &el)
     {
-        const qsizetype tagStart = m_page.byteOf(el.original_tag.data);
-        const qsizetype tagLength = qsizetype(el.original_tag.length);
-        QString name;
-        if (el.tag != GUMBO_TAG_UNKNOWN) {
-            name = tagName(el.tag);
-        } else {
-            name = tagNameAt(el.original_tag.data, el.original_tag.data + el.original_tag.length);
-        }
         if (el.original_tag.length > 1 && el.original_tag.data[1] == '/')
             return; // an element the parser made from a stray end tag, such as </p> or </br>
+        const qsizetype tagStart = m_page.byteOf(el.original_tag.data);
+        const qsizetype tagLength = qsizetype(el.original_tag.length);
+        // Names stay gumbo's bytes (lower case) until a problem needs them as text.
+        std::string unknownName;
+        std::string_view name;
+        if (el.tag != GUMBO_TAG_UNKNOWN) {
+            name = gumbo_normalized_tagname(el.tag);
+        } else {
+            unknownName = tagNameAt(el.original_tag.data, end()).toStdString();
+            name = unknownName;
+        }
+        const auto text = [](std::string_view v) {
+            return QString::fromUtf8(v.data(), qsizetype(v.size()));
+        };
         const bool custom = HtmlNames::isCustomElement(name);
         const bool known = HtmlNames::isElement(name);
         if (!known && !custom)
-            add(tagStart, tagLength, Problem::Severity::Warning, CheckTexts::unknownElement(name));
+            add(tagStart, tagLength, Problem::Severity::Warning, CheckTexts::unknownElement(text(name)));
         else if (HtmlNames::isObsoleteElement(name))
-            add(tagStart, tagLength, Problem::Severity::Warning, CheckTexts::obsoleteElement(name));
+            add(tagStart, tagLength, Problem::Severity::Warning, CheckTexts::obsoleteElement(text(name)));
         if (el.tag == GUMBO_TAG_IMG && !gumbo_get_attribute(&el.attributes, "alt"))
             add(tagStart, tagLength, Problem::Severity::Warning, CheckTexts::imgWithoutAlt());
 
@@ -553,11 +562,15 @@ private:
             const auto &a = *static_cast<const GumboAttribute *>(el.attributes.data[i]);
             if (!m_page.holds(a.original_name.data))
                 continue;
-            const QString attr = QString::fromUtf8(a.name);
-            const qsizetype nameStart = m_page.byteOf(a.original_name.data);
+            const std::string_view attr = a.name;
             if (known && !custom && !HtmlNames::isAttribute(name, attr))
-                add(nameStart, qsizetype(a.original_name.length), Problem::Severity::Warning,
-                    CheckTexts::unknownAttribute(attr, name));
+                add(m_page.byteOf(a.original_name.data), qsizetype(a.original_name.length),
+                    Problem::Severity::Warning, CheckTexts::unknownAttribute(text(attr), text(name)));
+            const bool id = attr == "id";
+            const bool reference = (attr == "src" || attr == "href") && el.tag != GUMBO_TAG_BASE;
+            const bool srcset = attr == "srcset", style = attr == "style";
+            if (!id && (m_folder.isEmpty() || !(reference || srcset || style)))
+                continue;
             // The value as written, without its quotes.
             qsizetype valueStart = m_page.byteOf(a.original_value.data);
             QByteArray raw(a.original_value.data, qsizetype(a.original_value.length));
@@ -565,25 +578,20 @@ private:
                 ++valueStart;
                 raw = raw.mid(1, raw.size() - (raw.size() > 1 && raw.back() == raw.front() ? 2 : 1));
             }
-            if (attr == u"id" && a.value[0]) {
-                const QString id = QString::fromUtf8(a.value);
-                if (m_ids.contains(id))
-                    add(valueStart, raw.size(), Problem::Severity::Warning, CheckTexts::duplicateId(id));
-                else
-                    m_ids.insert(id);
-            }
-            if (m_folder.isEmpty())
-                continue;
-            if ((attr == u"src" || attr == u"href") && el.tag != GUMBO_TAG_BASE) {
+            if (id) {
+                if (a.value[0] && !m_ids.insert(a.value).second)
+                    add(valueStart, raw.size(), Problem::Severity::Warning,
+                        CheckTexts::duplicateId(QString::fromUtf8(a.value)));
+            } else if (reference) {
                 // A value holding a character reference is checked as the browser reads it,
                 // and marked whole.
                 if (raw.contains('&'))
                     checkReference(QString::fromUtf8(a.value), valueStart, raw.size());
                 else
                     checkReference(QString::fromUtf8(raw), valueStart, raw.size());
-            } else if (attr == u"srcset") {
+            } else if (srcset) {
                 checkSrcset(raw, valueStart);
-            } else if (attr == u"style") {
+            } else {
                 checkUrls(raw, valueStart);
             }
         }
@@ -597,6 +605,8 @@ private:
             }
         }
     }
+
+    const char *end() const { return m_page.data() + m_page.size(); }
 
     // The candidates of a srcset: each an address, then an optional size, comma-separated.
     void checkSrcset(const QByteArray &raw, qsizetype at)
@@ -642,19 +652,30 @@ private:
     // Adds a problem when address names a local file that is not there or cannot be read.
     void checkReference(const QString &address, qsizetype at, qsizetype length)
     {
-        static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
         QString a = address.trimmed();
         if (a.isEmpty() || a.startsWith(u'#') || a.startsWith(u"//"))
             return;
+        // A scheme: an ASCII letter, then letters, digits, "+", "-" or ".", then ":".
+        const auto schemeChar = [](QChar c, bool first) {
+            return c.unicode() < 0x80 &&
+                   (c.isLetter() || (!first && (c.isDigit() || c == u'+' || c == u'-' || c == u'.')));
+        };
+        qsizetype i = 0;
+        while (i < a.size() && schemeChar(a[i], i == 0))
+            ++i;
+        const bool hasScheme = i > 0 && i < a.size() && a[i] == u':';
         QString path;
-        if (scheme.match(a).hasMatch()) {
+        if (hasScheme) {
             if (!a.startsWith(u"file:", Qt::CaseInsensitive))
                 return;
             path = QUrl(a).toLocalFile();
         } else {
-            const qsizetype cut = a.indexOf(QRegularExpression(QStringLiteral("[?#]")));
-            if (cut >= 0)
-                a.truncate(cut);
+            for (qsizetype cut = 0; cut < a.size(); ++cut) {
+                if (a[cut] == u'?' || a[cut] == u'#') {
+                    a.truncate(cut);
+                    break;
+                }
+            }
             if (a.isEmpty())
                 return;
             path = QUrl::fromPercentEncoding(a.toUtf8());
@@ -663,18 +684,31 @@ private:
         }
         if (path.isEmpty())
             return;
-        const QFileInfo file(path);
-        if (!file.exists())
-            add(at, length, Problem::Severity::Error, CheckTexts::missingFile(address.trimmed()));
-        else if (!file.isReadable())
-            add(at, length, Problem::Severity::Error, CheckTexts::unreadableFile(address.trimmed()));
+        // A page names the same file again and again: each is asked of the disk once.
+        auto known = m_files.constFind(path);
+        if (known == m_files.cend()) {
+            const QFileInfo file(path);
+            known = m_files.insert(path, file.exists() && file.isReadable());
+            if (!file.exists())
+                add(at, length, Problem::Severity::Error, CheckTexts::missingFile(address.trimmed()));
+            else if (!file.isReadable())
+                add(at, length, Problem::Severity::Error, CheckTexts::unreadableFile(address.trimmed()));
+            return;
+        }
+        if (!*known) {
+            const QFileInfo file(path);
+            add(at, length, Problem::Severity::Error,
+                file.exists() ? CheckTexts::unreadableFile(address.trimmed())
+                              : CheckTexts::missingFile(address.trimmed()));
+        }
     }
 
     Utf8Page m_page;
     QString m_folder;
     Output m_out;
     Problems m_problems;
-    QSet<QString> m_ids;
+    std::unordered_set<std::string_view> m_ids; // gumbo's values, alive with m_out
+    QHash<QString, bool> m_files;                // whether each path checked can be read
     std::vector<qsizetype> m_errorBytes; // where gumbo's errors point
 };
 

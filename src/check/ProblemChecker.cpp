@@ -4,6 +4,9 @@
 #include "text/SourcePane.h"
 #include "text/TextCache.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
 // Lives on the checker's thread.
 class CheckWorker : public QObject
@@ -36,6 +39,9 @@ ProblemChecker::ProblemChecker(SourcePane &pane, QObject *parent) : QObject(pare
     connect(&m_thread, &QThread::finished, worker, &QObject::deleteLater);
     connect(worker, &CheckWorker::checked, this, &ProblemChecker::finish);
     m_thread.setObjectName(QStringLiteral("page checks"));
+    // Linux gives a thread no priority of Qt's below normal: its own nice value keeps a
+    // check from taking a core the window's thread wants for a key.
+    connect(&m_thread, &QThread::started, worker, [] { setpriority(PRIO_PROCESS, gettid(), 10); });
     m_thread.start(QThread::LowPriority);
     schedule();
 }

@@ -82,10 +82,15 @@ void typingWithChecks(const QString &path, TestPlatform &fakes)
     window.show();
     PlainTextPane &pane = parts(window).txtWrite();
     ProblemChecker &checker = *window.findChild<ProblemChecker *>();
+    pane.setText(QString()); // so Open asks nothing
     fakes.dialogs.paths = {path};
     parts(window).document().Open();
     while (pane.loading())
         QCoreApplication::processEvents();
+    if (pane.length() < 1024 * 1024) {
+        std::printf("typing_lf_1MB_checking failed: the page was not opened\n");
+        return;
+    }
     QSignalSpy checked(&checker, &ProblemChecker::checked);
 
     constexpr int kKeys = 100;
