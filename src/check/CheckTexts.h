@@ -36,6 +36,10 @@ public:
         return tr("The page ends while <%1> is still open.").arg(name);
     }
     static QString textNotHere() { return tr("Text is not allowed here."); }
+    static QString textInTable()
+    {
+        return tr("Text is not allowed here in a table; the browser moves it before the table.");
+    }
     static QString commentNotHere() { return tr("A comment is not allowed here."); }
     static QString doctypeNotHere() { return tr("A doctype is only allowed at the start."); }
     static QString selfClosingNonVoid(const QString &name)

@@ -242,7 +242,24 @@ qsizetype errorLength(const GumboErrorView &e, const char *token, const char *en
 
 QString tagName(GumboTag tag) { return QString::fromUtf8(gumbo_normalized_tagname(tag)); }
 
-QString parserMessage(const GumboErrorView &e, const char *token, const char *end)
+// True when only white space and comments stand before token, from start on.
+bool atStart(const char *token, const char *start)
+{
+    const char *p = start;
+    while (p < token) {
+        if (isSpace(*p)) {
+            ++p;
+        } else if (token - p >= 4 && std::string_view(p, 4) == "<!--") {
+            p += tokenLength(p, token);
+        } else {
+            return false;
+        }
+    }
+    return p == token;
+}
+
+QString parserMessage(const GumboErrorView &e, const char *start, const char *token,
+                      const char *end)
 {
     const auto &p = e.v.parser;
     const GumboVector &stack = p.tag_stack;
@@ -270,7 +287,7 @@ QString parserMessage(const GumboErrorView &e, const char *token, const char *en
     case TOKEN_COMMENT:
         return CheckTexts::commentNotHere();
     case TOKEN_DOCTYPE:
-        return CheckTexts::doctypeNotHere();
+        return atStart(token, start) ? CheckTexts::badDoctype() : CheckTexts::doctypeNotHere();
     case TOKEN_NULL:
         return CheckTexts::badCharacter();
     default:
@@ -278,11 +295,12 @@ QString parserMessage(const GumboErrorView &e, const char *token, const char *en
     }
 }
 
-QString errorMessage(const GumboErrorView &e, const char *token, const char *end)
+QString errorMessage(const GumboErrorView &e, const char *start, const char *token,
+                     const char *end)
 {
     switch (e.type) {
     case PARSER:
-        return parserMessage(e, token, end);
+        return parserMessage(e, start, token, end);
     case UNACKNOWLEDGED_SELF_CLOSING_TAG:
         return CheckTexts::selfClosingNonVoid(tagNameAt(token, end));
     case UTF8_INVALID:
@@ -365,9 +383,33 @@ public:
                                                                : m_page.data() + std::min<qsizetype>(e.position.offset, m_page.size());
             m_errorBytes.push_back(m_page.byteOf(token));
             add(m_page.byteOf(token), errorLength(e, token, end), Problem::Severity::Error,
-                errorMessage(e, token, end));
+                errorMessage(e, m_page.data(), token, end));
         }
+        addLegacyDoctype();
         addUntoldEndTags();
+    }
+
+    // gumbo takes the doctypes of HTML 4 and XHTML 1 without a word; any doctype but
+    // <!DOCTYPE html> (with at most the system id about:legacy-compat) is a parse error.
+    void addLegacyDoctype()
+    {
+        const GumboDocument &doc = m_out.output->document->v.document;
+        if (!doc.has_doctype)
+            return;
+        if (std::string_view(doc.name) == "html" && !doc.public_identifier[0] &&
+            (!doc.system_identifier[0] ||
+             std::string_view(doc.system_identifier) == "about:legacy-compat"))
+            return;
+        const QByteArray page = QByteArray::fromRawData(m_page.data(), m_page.size());
+        const qsizetype at = page.indexOf("<!"); // the doctype is the page's first markup
+        if (at < 0)
+            return;
+        const qsizetype length = tokenLength(m_page.data() + at, end());
+        // Told already when gumbo's errors point into it.
+        if (std::any_of(m_errorBytes.cbegin(), m_errorBytes.cend(),
+                        [&](qsizetype b) { return b >= at && b <= at + length; }))
+            return;
+        add(at, length, Problem::Severity::Error, CheckTexts::badDoctype());
     }
 
     // gumbo drops the end tag of a formatting element (</b>, </i>, </a>...) that matches no
@@ -379,9 +421,18 @@ public:
         // text is never markup. Other text is not: gumbo counts a dropped tag into the text
         // around it.
         std::vector<std::pair<const char *, size_t>> taken;
-        std::vector<std::pair<const GumboNode *, bool>> todo{{m_out.output->document, false}};
+        // With each node: whether its text is never markup, and whether the parser moved it
+        // out of a table (gumbo flags no such text: it stands before a table it follows in the
+        // source).
+        struct Todo
+        {
+            const GumboNode *node;
+            bool rawText;
+            bool fostered;
+        };
+        std::vector<Todo> todo{{m_out.output->document, false, false}};
         while (!todo.empty()) {
-            const auto [node, rawText] = todo.back();
+            const auto [node, rawText, fostered] = todo.back();
             todo.pop_back();
             const GumboVector *children = nullptr;
             bool childrenRaw = false;
@@ -395,10 +446,21 @@ public:
                 childrenRaw = el.tag_namespace != GUMBO_NAMESPACE_HTML || holdsRawText(el.tag);
             } else if (rawText || node->type == GUMBO_NODE_COMMENT || node->type == GUMBO_NODE_CDATA) {
                 taken.emplace_back(node->v.text.original_text.data, node->v.text.original_text.length);
+            } else if (fostered && m_page.holds(node->v.text.original_text.data)) {
+                addFosterParentedText(node->v.text);
             }
-            if (children)
-                for (unsigned i = 0; i < children->length; ++i)
-                    todo.emplace_back(static_cast<const GumboNode *>(children->data[i]), childrenRaw);
+            if (!children)
+                continue;
+            const char *nextTable = nullptr; // where the nearest table after a child starts
+            for (unsigned i = children->length; i-- > 0;) {
+                const auto *child = static_cast<const GumboNode *>(children->data[i]);
+                const bool text = child->type == GUMBO_NODE_TEXT;
+                todo.push_back({child, childrenRaw,
+                                text && nextTable && child->v.text.original_text.data > nextTable});
+                if (child->type == GUMBO_NODE_ELEMENT && child->v.element.tag == GUMBO_TAG_TABLE &&
+                    child->v.element.original_tag.length > 0)
+                    nextTable = child->v.element.original_tag.data;
+            }
         }
         std::erase_if(taken, [this](const auto &t) { return !t.second || !m_page.holds(t.first); });
         std::sort(taken.begin(), taken.end());
@@ -424,6 +486,23 @@ public:
             from = std::max(from, data + length);
         }
         scanGap(end);
+    }
+
+    // Text the parser moves out of a table, before it: each of its characters is a parse
+    // error (gumbo tells none of them).
+    void addFosterParentedText(const GumboText &text)
+    {
+        const char *p = text.original_text.data;
+        const char *stop = p + text.original_text.length;
+        while (p < stop) {
+            if (*p == '<') { // a tag the parser dropped, counted into the text by gumbo
+                p += std::max<qsizetype>(1, tokenLength(p, end()));
+                continue;
+            }
+            const qsizetype length = *p == '&' ? tokenLength(p, stop) : tokenLength(p, stop);
+            add(m_page.byteOf(p), length, Problem::Severity::Error, CheckTexts::textInTable());
+            p += std::max<qsizetype>(1, length);
+        }
     }
 
     static bool holdsRawText(GumboTag tag)

@@ -69,9 +69,14 @@ ProblemMarks::~ProblemMarks()
 
 void ProblemMarks::show(const Problems &problems)
 {
+    const quint64 shown = ++m_shown;
     if (m_pane.loading()) {
         // The widget does not hold the whole text yet: its positions are not the text's.
-        QTimer::singleShot(100, this, [this, problems] { show(problems); });
+        // Later problems, once shown, replace these.
+        QTimer::singleShot(100, this, [this, problems, shown] {
+            if (shown == m_shown)
+                show(problems);
+        });
         return;
     }
     m_problems = problems;

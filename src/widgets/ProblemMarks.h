@@ -53,6 +53,7 @@ private:
     Problems m_problems;
     QList<TextPlace> m_places;
     QList<QTextCursor> m_cursors; // of m_problems, moving with the text
+    quint64 m_shown = 0; // counts the calls of show()
     int m_errors = 0;
     int m_warnings = 0;
     QToolButton *m_count;

@@ -181,7 +181,11 @@ void FrmMainTest::menusMatchTheDesign()
                                                          "Du&plicate Line\tCtrl+Shift+D",
                                                          "Wrap in Ta&g...\tCtrl+Shift+W",
                                                          "-",
-                                                         "Go to &Line...\tCtrl+G"}));
+                                                         "Go to &Line...\tCtrl+G",
+                                                         "-",
+                                                         "Next P&roblem\tF8",
+                                                         "Pre&vious Problem\tShift+F8",
+                                                         "Pro&blems...\t"}));
     QCOMPARE(captions(menus[2]->actions()), QStringList({"&Font\t", "&Colour\t"}));
     QMenu *colour = menus[2]->actions().at(1)->menu();
     QVERIFY(colour);
@@ -200,7 +204,10 @@ void FrmMainTest::menusMatchTheDesign()
         commands(menus[1]),
         QList<QAction *>({a.undo, a.redo, a.cut, a.copy, a.paste, a.find, a.findNext, a.replace,
                           a.selectAll, a.toggleComment, a.indent, a.outdent, a.moveLineUp,
-                          a.moveLineDown, a.duplicateLine, a.wrapInTag, a.goToLine}));
+                          a.moveLineDown, a.duplicateLine, a.wrapInTag, a.goToLine,
+                          control<QAction>(&m, "nextProblem"),
+                          control<QAction>(&m, "previousProblem"),
+                          control<QAction>(&m, "problemList")}));
     QCOMPARE(commands(menus[2]).first(), a.font);
     QCOMPARE(commands(colour), QList<QAction *>({a.foreground, a.background}));
     QCOMPARE(commands(menus[3]), QList<QAction *>({a.about}));

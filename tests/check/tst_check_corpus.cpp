@@ -96,10 +96,10 @@ void CheckCorpusTest::errorCountsAgree()
         qInfo("  %s: %d", qPrintable(it.key()), it.value());
 
     // What the checks reach today (gumbo 0.10.1, with the end of the page counted once or
-    // once for each <template> open, and the stray end tags of formatting elements gumbo
-    // drops untold): a fall below is a fault.
-    QVERIFY2(errorsOnly >= 0.87, qPrintable(QString::number(errorsOnly)));
-    QVERIFY2(both >= 0.70, qPrintable(QString::number(both)));
+    // once for each <template> open, and the stray end tags of formatting elements and the
+    // text moved out of tables that gumbo leaves untold): a fall below is a fault.
+    QVERIFY2(errorsOnly >= 0.89, qPrintable(QString::number(errorsOnly)));
+    QVERIFY2(both >= 0.72, qPrintable(QString::number(both)));
     // A check that tells each error once cannot agree with both counts where #new-errors
     // restates errors of #errors: it can agree in the cases without #new-errors at most.
     const auto restated = std::count_if(cases.cbegin(), cases.cend(),

@@ -79,11 +79,18 @@ void PageCheckTest::problems_data()
         << QStringList{e("</b>", T::endTagLeavesOpen("b", "i")), e("</i>", T::strayEndTag("i"))};
     QTest::newRow("stray end tag of a formatting element")
         << page("<p>b</i></p>") << QStringList{e("</i>", T::strayEndTag("i"))};
+    QTest::newRow("text in a table, each character")
+        << page("<table><tr><td>x</td></tr>ab</table>")
+        << QStringList{e("a", T::textInTable()), e("b", T::textInTable())};
     QTest::newRow("end tag while an element inside is open")
         << page("<div><span>x</div>") << QStringList{e("</div>", T::endTagLeavesOpen("div", "span"))};
     QTest::newRow("no doctype")
         << QStringLiteral("<html lang=\"en\"><head><title>t</title></head></html>")
         << QStringList{e("<html lang=\"en\">", T::noDoctype())};
+    QTest::newRow("an HTML 4 doctype")
+        << QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\n"
+                          "<html lang=\"en\"><title>t</title></html>")
+        << QStringList{e("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">", T::badDoctype())};
     QTest::newRow("& that starts no reference")
         << page("x &bogus; y") << QStringList{e("&bogus;", T::badCharacterReference())};
     QTest::newRow("reference without ;")
