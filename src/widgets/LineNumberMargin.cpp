@@ -4,7 +4,6 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <QHash>
 #include <QTextBlock>
 
 #include <algorithm>
@@ -35,19 +34,13 @@ void LineNumberMargin::paintEvent(QPaintEvent *e)
     int top = qRound(m_edit.blockBoundingGeometry(block).translated(m_edit.contentOffset()).top());
     QFont bold = m_edit.font();
     bold.setBold(true);
-    // The colour of the worst problem that starts in each block from the first shown on (an
-    // error's mark says so in its UserProperty).
-    QHash<int, QTextEdit::ExtraSelection> problems;
-    for (const QTextEdit::ExtraSelection &mark : m_edit.problemMarks()) {
-        const int n = m_edit.document()->findBlock(mark.cursor.selectionStart()).blockNumber();
-        if (n < block.blockNumber())
-            continue;
-        const auto it = problems.find(n);
-        if (it == problems.end())
-            problems.insert(n, mark);
-        else if (mark.format.boolProperty(QTextFormat::UserProperty))
-            *it = mark;
-    }
+    // The marks of problems, in the order of the text (they move with it and never pass one
+    // another): from the first on a block shown on.
+    const QList<QTextEdit::ExtraSelection> &marks = m_edit.problemMarks();
+    auto mark = std::lower_bound(marks.cbegin(), marks.cend(), block.position(),
+                                 [](const QTextEdit::ExtraSelection &m, int position) {
+                                     return m.cursor.selectionStart() < position;
+                                 });
     // The pieces of a long line after its first have no number of their own.
     int line = m_edit.m_lineOfBlock(block.blockNumber());
     for (bool first = true; block.isValid() && top <= e->rect().bottom(); first = false) {
@@ -55,11 +48,18 @@ void LineNumberMargin::paintEvent(QPaintEvent *e)
         if (!first && !piece)
             ++line;
         const int height = qRound(m_edit.blockBoundingRect(block).height());
-        if (const auto p = problems.constFind(block.blockNumber());
-            p != problems.cend() && block.isVisible()) {
+        // The colour of the worst problem that starts in the block (an error's mark says so
+        // in its UserProperty).
+        const QTextEdit::ExtraSelection *worst = nullptr;
+        for (; mark != marks.cend() && mark->cursor.selectionStart() < block.position() + block.length();
+             ++mark) {
+            if (!worst || mark->format.boolProperty(QTextFormat::UserProperty))
+                worst = &*mark;
+        }
+        if (worst && block.isVisible()) {
             const int side = problemMarkSide();
             painter.fillRect(1, top + (m_edit.fontMetrics().height() - side) / 2, side, side,
-                             p->format.underlineColor());
+                             worst->format.underlineColor());
         }
         if (!piece && block.isVisible() && top + height >= e->rect().top()) {
             const bool caret = block.blockNumber() == caretBlock;

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QHelpEvent>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -56,6 +57,20 @@ void ProblemMarksTest::marksMoveWithEditsAndTheNextCheckReplacesThem()
     CheckedWindow w(kPage);
     QTRY_COMPARE(w.marks(), (QStringList{"#e01b24 </span>", "#e01b24 </div>"}));
     QCOMPARE(control<QToolButton>(&w.main, "problemCount")->text(), CheckTexts::problemCount(2, 0));
+
+    // The margin marks the lines that have a problem, in the problem's colour.
+    const auto marginHas = [&](int line, const QColor &colour) {
+        const QImage shot = w.edit().grab().toImage();
+        QTextCursor at(w.edit().document()->findBlockByNumber(line - 1));
+        const int y = w.edit().viewport()->mapTo(&w.edit(), w.edit().cursorRect(at).center()).y();
+        for (int x = 0; x < 12; ++x)
+            for (int dy = -3; dy <= 3; ++dy)
+                if (shot.pixelColor(x, y + dy) == colour)
+                    return true;
+        return false;
+    };
+    QVERIFY(marginHas(3, QColor("#e01b24")));
+    QVERIFY(!marginHas(2, QColor("#e01b24")));
 
     // The message of the problem under the mouse is its tooltip.
     const QRect at = w.edit().cursorRect(w.edit().problemMarks().first().cursor);
