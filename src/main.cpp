@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/Translations.h"
 #include "app/frmMain.h"
+#include "check/CheckCommand.h"
 #include "platform/Platform.h"
 #include "platform/QtClipboard.h"
 #include "platform/QtCommonDialogs.h"
@@ -16,17 +17,32 @@
 #include <QApplication>
 #include <QDebug>
 #include <QFile>
+#include <QTextStream>
 #include <QTimer>
 #include <QWebEngineView>
 
+namespace {
+void nameApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Larkspire"));
+    QCoreApplication::setApplicationName(QStringLiteral("Larkspire"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LARKSPIRE_VERSION));
+    Translations::install(QLocale(), Translations::folders());
+}
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    if (CommandLine::asksCheck(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        nameApplication();
+        const CommandLine commandLine = CommandLine::parse(QCoreApplication::arguments());
+        QTextStream out(stdout), err(stderr);
+        return CheckCommand::run(commandLine.checkPages, out, err);
+    }
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Larkspire"));
-    QApplication::setApplicationName(QStringLiteral("Larkspire"));
-    QApplication::setApplicationVersion(QStringLiteral(LARKSPIRE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("larkspire"));
-    Translations::install(QLocale(), Translations::folders());
+    nameApplication();
     const CommandLine commandLine = CommandLine::parse(QApplication::arguments());
     if (!commandLine.ignored.isEmpty())
         qWarning().noquote() << commandLine.ignoredNotice();

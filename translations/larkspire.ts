@@ -37,6 +37,193 @@
     </message>
 </context>
 <context>
+    <name>CheckTexts</name>
+    <message>
+        <source>The page does not start with &lt;!DOCTYPE html&gt;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This doctype is not &lt;!DOCTYPE html&gt;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The end tag &lt;/%1&gt; closes no open element.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The end tag &lt;/%1&gt; comes while &lt;%2&gt; inside it is still open.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The end tag &lt;/%1&gt; is not allowed here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The tag &lt;%1&gt; is not allowed here; the browser moves or closes elements to place it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The page ends while &lt;%1&gt; is still open.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text is not allowed here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text is not allowed here in a table; the browser moves it before the table.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A comment is not allowed here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A doctype is only allowed at the start.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;%1/&gt; does not close itself: only void elements such as &lt;br&gt; may end with &quot;/&gt;&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;&amp;&quot; starts no character reference; write &amp;amp; for an ampersand.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A character reference must end with &quot;;&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This numeric character reference stands for no allowed character.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The attribute %1 is given twice; the second is ignored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An unquoted attribute value holds &quot;&lt;&quot;, &quot;=&quot;, &quot;`&quot; or a quote; put the value in quotes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This attribute is malformed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This tag is malformed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;&lt;/&gt;&quot; is no tag and is dropped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This comment is malformed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The page ends inside a tag, comment or doctype.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This character is not allowed in a page.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;&lt;?&quot; starts no tag; the browser reads it as a comment.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The id &quot;%1&quot; is already used earlier in the page.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This image has no alt text.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The page has no &lt;title&gt;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The &lt;html&gt; element has no lang attribute.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;%1&gt; is not an element of HTML.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not an attribute of &lt;%2&gt;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;%1&gt; is obsolete; use CSS or a current element instead.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; cannot be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No problems</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Errors: %1  Warnings: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Problems</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next P&amp;roblem</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pre&amp;vious Problem</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pro&amp;blems...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The page&apos;s problems: click for the list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Line:Column</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Severity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2: the page could not be read: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ClipboardTexts</name>
     <message>
         <source>You have not selected any text.</source>
@@ -582,6 +769,10 @@
     </message>
     <message>
         <source>%1: only one page is opened; ignored: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check each PAGE without opening a window. One line is printed for each problem, PAGE:LINE:COLUMN: error: MESSAGE, or warning: for a lesser one. The exit status is 1 if a page has an error, 2 if a page cannot be read, and 0 otherwise.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -9,6 +9,7 @@
 #include "app/PageDrops.h"
 #include "app/StartupSettings.h"
 #include "app/WindowTexts.h"
+#include "check/ProblemChecker.h"
 #include "clipboard/ClipboardCommands.h"
 #include "document/DiskWatcher.h"
 #include "document/DocumentCommands.h"
@@ -30,6 +31,7 @@
 #include "widgets/CommandKeys.h"
 #include "widgets/PlainTextPane.h"
 #include "widgets/TypingHelper.h"
+#include "widgets/ProblemMarks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -210,6 +212,19 @@ void frmMain::createCommands()
     connect(m_document, &DocumentCommands::unsavedChanged, this, &frmMain::showDiskChange);
     connect(m_txtWriteWidget, &SourceEdit::noticeButtonClicked, m_document,
             &DocumentCommands::Reload);
+
+    // The page's problems, checked as it is typed; their count stays in the menu bar's corner.
+    m_problemChecker = new ProblemChecker(*m_txtWrite, this);
+    const auto checkFolder = [this] {
+        m_problemChecker->setFolder(m_page->fileName().isEmpty()
+                                        ? QString()
+                                        : QFileInfo(m_page->fileName()).absolutePath());
+    };
+    checkFolder();
+    connect(m_page, &Page::identityChanged, this, checkFolder);
+    m_problems = new ProblemMarks(*m_txtWriteWidget, *m_txtWrite, this);
+    connect(m_problemChecker, &ProblemChecker::checked, m_problems, &ProblemMarks::show);
+    menuBar()->setCornerWidget(m_problems->countButton());
 
     m_drops = new PageDrops(
         *this, *m_txtWriteWidget, [this](const QString &path) { m_document->OpenPath(path, true); },
@@ -469,6 +484,8 @@ void frmMain::createMenus()
     editMenu->addActions({a.expandSelection, a.shrinkSelection});
     editMenu->addSeparator();
     editMenu->addAction(a.goToLine);
+    editMenu->addSeparator();
+    editMenu->addActions(m_problems->actions());
 
     QMenu *special = menuBar()->addMenu(WindowTexts::tr("&Special"));
     special->addAction(a.font);

@@ -28,6 +28,8 @@ class Page;
 class PageDrops;
 class PlainTextPane;
 class PreviewWidget;
+class ProblemChecker;
+class ProblemMarks;
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -140,6 +142,8 @@ private:
     PageDrops *m_drops = nullptr;
     RecoveryKeeper *m_recovery = nullptr;
     DiskWatcher *m_diskWatcher = nullptr;
+    ProblemChecker *m_problemChecker = nullptr;
+    ProblemMarks *m_problems = nullptr;
     int m_diskChange = 0; // the last DiskStamps::Change seen
     QString m_recoveryNotice;
     bool m_exiting = false;

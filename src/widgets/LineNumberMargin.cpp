@@ -20,7 +20,13 @@ int LineNumberMargin::marginWidth() const
     int digits = 1;
     for (int n = std::max(1, m_edit.blockCount()); n >= 10; n /= 10)
         ++digits;
-    return 8 + m_edit.fontMetrics().horizontalAdvance(u'9') * std::max(digits, 2);
+    // Room at the left for a problem's mark.
+    return 8 + problemMarkSide() + m_edit.fontMetrics().horizontalAdvance(u'9') * std::max(digits, 2);
+}
+
+int LineNumberMargin::problemMarkSide() const
+{
+    return m_edit.fontMetrics().height() / 3;
 }
 
 void LineNumberMargin::paintEvent(QPaintEvent *e)
@@ -33,6 +39,13 @@ void LineNumberMargin::paintEvent(QPaintEvent *e)
     int top = qRound(m_edit.blockBoundingGeometry(block).translated(m_edit.contentOffset()).top());
     QFont bold = m_edit.font();
     bold.setBold(true);
+    // The marks of problems, in the order of the text (they move with it and never pass one
+    // another): from the first on a block shown on.
+    const QList<QTextEdit::ExtraSelection> &marks = m_edit.problemMarks();
+    auto mark = std::lower_bound(marks.cbegin(), marks.cend(), block.position(),
+                                 [](const QTextEdit::ExtraSelection &m, int position) {
+                                     return m.cursor.selectionStart() < position;
+                                 });
     // The pieces of a long line after its first have no number of their own.
     int line = m_edit.m_lineOfBlock(block.blockNumber());
     for (bool first = true; block.isValid() && top <= e->rect().bottom(); first = false) {
@@ -40,6 +53,19 @@ void LineNumberMargin::paintEvent(QPaintEvent *e)
         if (!first && !piece)
             ++line;
         const int height = qRound(m_edit.blockBoundingRect(block).height());
+        // The colour of the worst problem that starts in the block (an error's mark says so
+        // in its UserProperty).
+        const QTextEdit::ExtraSelection *worst = nullptr;
+        for (; mark != marks.cend() && mark->cursor.selectionStart() < block.position() + block.length();
+             ++mark) {
+            if (!worst || mark->format.boolProperty(QTextFormat::UserProperty))
+                worst = &*mark;
+        }
+        if (worst && block.isVisible()) {
+            const int side = problemMarkSide();
+            painter.fillRect(1, top + (m_edit.fontMetrics().height() - side) / 2, side, side,
+                             worst->format.underlineColor());
+        }
         if (!piece && block.isVisible() && top + height >= e->rect().top()) {
             const bool caret = block.blockNumber() == caretBlock;
             painter.setFont(caret ? bold : m_edit.font());

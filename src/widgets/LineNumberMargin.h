@@ -4,7 +4,8 @@
 
 class SourceEdit;
 
-// The margin at the source pane's left: the line numbers, the caret's in bold.
+// The margin at the source pane's left: the line numbers, the caret's in bold, and a mark
+// in the colour of the worst problem that starts on a line.
 class LineNumberMargin : public QWidget
 {
 public:
@@ -17,5 +18,7 @@ protected:
     void paintEvent(QPaintEvent *e) override;
 
 private:
+    int problemMarkSide() const;
+
     SourceEdit &m_edit;
 };

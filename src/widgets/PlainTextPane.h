@@ -47,6 +47,9 @@ public:
     void setSelText(const QString &text) override;
     void setFocus() override;
 
+    // The widget's position of an offset of the text; valid once the widget holds the whole
+    // text (see loading()).
+    int widgetPosition(qsizetype offset) const { return m_offsets.toWidget(offset); }
     // The text's length, without building the text.
     qsizetype length() const;
     // The kind of HTML token the character at offset belongs to, as the pane colours it.

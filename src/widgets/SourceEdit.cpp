@@ -248,6 +248,14 @@ void SourceEdit::resizeEvent(QResizeEvent *e)
     placeMargin();
 }
 
+void SourceEdit::setProblemMarks(QList<QTextEdit::ExtraSelection> marks)
+{
+    m_problemMarks = std::move(marks);
+    m_marksStale = true;
+    markCaret();
+    m_margin->update();
+}
+
 void SourceEdit::markCaret()
 {
     // Typing along a line changes neither mark: the window then repaints no more than the
@@ -271,6 +279,7 @@ void SourceEdit::markCaret()
     line.cursor = textCursor();
     line.cursor.clearSelection();
     marks.append(line);
+    marks += m_problemMarks;
     m_pairMarks = std::move(pairs);
     for (const QTextCursor &pair : std::as_const(m_pairMarks)) {
         QTextEdit::ExtraSelection mark;

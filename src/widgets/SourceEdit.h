@@ -38,6 +38,10 @@ public:
     void hideNotice();
     // The line number (from 0) of the line that holds the block with this number.
     void setLineOfBlock(std::function<int(int)> lineOf) { m_lineOfBlock = std::move(lineOf); }
+    // The marks of the page's problems, shown beside the caret's own marks and in the
+    // margin (by their underline's colour); their cursors move with the text.
+    void setProblemMarks(QList<QTextEdit::ExtraSelection> marks);
+    const QList<QTextEdit::ExtraSelection> &problemMarks() const { return m_problemMarks; }
     // Asked first on Tab (false) and Shift+Tab (true); when it answers true it has acted on
     // the key, otherwise the widget handles the key as usual.
     void setTabHandler(std::function<bool(bool shift)> handler)
@@ -71,6 +75,7 @@ private:
     QLabel *m_noticeText;
     QPushButton *m_noticeButton;
     QList<QTextCursor> m_pairMarks;
+    QList<QTextEdit::ExtraSelection> m_problemMarks;
     QTextBlock m_markedBlock; // the caret's line, as last marked
     bool m_marksStale = true;
 };

@@ -20,6 +20,8 @@ private slots:
     void helpAndVersion();
     void desktopEntryIsValid();
     void manPageListsTheOptionsHelpGives();
+    void checkPrintsOneLinePerProblem_data();
+    void checkPrintsOneLinePerProblem();
 };
 
 void CommandLineTest::pages_data()
@@ -165,6 +167,63 @@ void CommandLineTest::manPageListsTheOptionsHelpGives()
         }
     }
     QCOMPARE(listed, help);
+}
+
+void CommandLineTest::checkPrintsOneLinePerProblem_data()
+{
+    QTest::addColumn<QStringList>("pages");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("a clean page") << QStringList{"ok.html"} << ""
+                                  << "" << 0;
+    QTest::newRow("a warning only")
+        << QStringList{"warn.html"}
+        << "warn.html:2:1: warning: The <html> element has no lang attribute.\n"
+        << "" << 0;
+    QTest::newRow("errors, columns in characters after é and CR LF")
+        << QStringList{"ok.html", "bad.html"}
+        << "bad.html:3:5: error: The end tag </span> closes no open element.\n"
+           "bad.html:4:18: error: The file \"gone.png\" does not exist.\n"
+        << "" << 1;
+    QTest::newRow("a page that cannot be read, beside one with errors")
+        << QStringList{"bad.html", "absent.html"}
+        << "bad.html:3:5: error: The end tag </span> closes no open element.\n"
+           "bad.html:4:18: error: The file \"gone.png\" does not exist.\n"
+        << "larkspire: absent.html: the page could not be read: No such file or directory\n" << 2;
+}
+
+// --check works where no window can open: no display, no platform plugin asked for.
+void CommandLineTest::checkPrintsOneLinePerProblem()
+{
+    QFETCH(QStringList, pages);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QFETCH(int, exitCode);
+    QTemporaryDir dir;
+    const auto write = [&](const char *name, const QByteArray &bytes) {
+        QFile f(dir.filePath(QLatin1StringView(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("ok.html", "<!DOCTYPE html>\n<html lang=\"en\"><title>t</title>\n");
+    write("warn.html", "<!DOCTYPE html>\n<html><title>t</title>\n");
+    write("bad.html", "<!DOCTYPE html>\r\n<html lang=\"en\"><title>t</title>\r\n"
+                      "<p>\xc3\xa9</span></p>\r\n<img alt=\"\" src=\"gone.png\">\r\n");
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("C"));
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(dir.path());
+    program.start(QStringLiteral(LARKSPIRE_PROGRAM), QStringList{QStringLiteral("--check")} + pages);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()), out);
+    QCOMPARE(QString::fromUtf8(program.readAllStandardError()), err);
+    QCOMPARE(program.exitCode(), exitCode);
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

@@ -184,7 +184,11 @@ void FrmMainTest::menusMatchTheDesign()
                                                          "E&xpand Selection\tAlt+Shift+Right",
                                                          "S&hrink Selection\tAlt+Shift+Left",
                                                          "-",
-                                                         "Go to &Line...\tCtrl+G"}));
+                                                         "Go to &Line...\tCtrl+G",
+                                                         "-",
+                                                         "Next P&roblem\tF8",
+                                                         "Pre&vious Problem\tShift+F8",
+                                                         "Pro&blems...\t"}));
     QCOMPARE(captions(menus[2]->actions()),
              QStringList({"&Font\t", "&Colour\t", "&End Tags and Completion\t"}));
     QMenu *colour = menus[2]->actions().at(1)->menu();
@@ -200,11 +204,14 @@ void FrmMainTest::menusMatchTheDesign()
     const frmMain::Actions &a = parts(m).actions();
     QCOMPARE(commands(menus[0]),
              QList<QAction *>({a.newPage, a.open, a.save, a.saveAs, a.print, a.exit}));
-    QCOMPARE(commands(menus[1]),
-             QList<QAction *>({a.undo, a.redo, a.cut, a.copy, a.paste, a.find, a.findNext,
-                               a.replace, a.selectAll, a.toggleComment, a.indent, a.outdent,
-                               a.moveLineUp, a.moveLineDown, a.duplicateLine, a.wrapInTag,
-                               a.expandSelection, a.shrinkSelection, a.goToLine}));
+    QCOMPARE(
+        commands(menus[1]),
+        QList<QAction *>({a.undo, a.redo, a.cut, a.copy, a.paste, a.find, a.findNext, a.replace,
+                          a.selectAll, a.toggleComment, a.indent, a.outdent, a.moveLineUp,
+                          a.moveLineDown, a.duplicateLine, a.wrapInTag, a.expandSelection,
+                          a.shrinkSelection, a.goToLine, control<QAction>(&m, "nextProblem"),
+                          control<QAction>(&m, "previousProblem"),
+                          control<QAction>(&m, "problemList")}));
     QCOMPARE(commands(menus[2]).first(), a.font);
     QCOMPARE(commands(menus[2]).last(), a.typingHelp);
     QCOMPARE(commands(colour), QList<QAction *>({a.foreground, a.background}));
