@@ -8,6 +8,7 @@
 #include "platform/PreviewTexts.h"
 
 #include <QActionEvent>
+#include <QDateTime>
 #include <QChildEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -41,8 +42,10 @@ constexpr int kLateLoadsMs = 3000;
 // The caret's element is asked for again this long after a change made elements the page's map
 // places only once it has parsed the page again.
 constexpr int kOutlineAgainMs = 1000;
-// How often a page being loaded is asked whether its document is parsed.
+// How often a page being loaded is asked whether its document is parsed, and how far the
+// page's clock may be behind the editor's.
 constexpr int kReadyPollMs = 100;
+constexpr qint64 kClockSlackMs = 20;
 // The addresses the notice line's list names; the rest are counted.
 constexpr int kListedLoads = 40;
 
@@ -405,9 +408,12 @@ void WebEnginePreview::askReady()
 {
     const QPointer<WebEnginePreview> self(this);
     const quint64 generation = m_generation;
-    // The document of this load, not one before it, which has the same address.
+    // The document of this load, not one before it, which has the same address: not marked
+    // as replaced, and its navigation started after the load was asked for.
     m_page->runJavaScript(QStringLiteral("document.readyState !== 'loading' && "
-                                         "!window.larkspireReplaced"),
+                                         "!window.larkspireReplaced && "
+                                         "performance.timeOrigin >= %1")
+                              .arg(m_loadStarted - kClockSlackMs),
                           QWebEngineScript::ApplicationWorld,
                           [self, generation](const QVariant &ready) {
                               if (!self || self->m_generation != generation ||
@@ -590,6 +596,7 @@ void WebEnginePreview::load()
 {
     // Loading the same file URL again keeps the page's scroll position.
     m_loading = true;
+    m_loadStarted = QDateTime::currentMSecsSinceEpoch();
     m_readyTimer.start();
     // The document shown now is marked, in the editor's own world, as one this load replaces.
     m_page->runJavaScript(QStringLiteral("window.larkspireReplaced = true"),

@@ -105,6 +105,7 @@ private:
     QString m_mapScript;
     bool m_attached = false;
     bool m_loading = false;
+    qint64 m_loadStarted = 0; // when, since the epoch in milliseconds
     QTimer m_readyTimer;
     bool m_morePending = false;
     std::optional<QString> m_text;

@@ -127,6 +127,15 @@ void PreviewFollowsTest::editsChangeThePageInPlace_data()
     QTest::newRow("typed value, focus and scroll stay")
         << page << a + "i.value = 'typed'; i.focus(); scrollTo(0, 300)" << "one" << "eins" << true
         << a + "i.value === 'typed' && document.activeElement === i && scrollY === 300";
+    // The map works in a world of the editor's own, whatever the page did to its methods.
+    QTest::newRow("the page's own methods replaced")
+        << page << "function no() { window.ran = 1; }"
+                   "Node.prototype.insertBefore = Node.prototype.appendChild = no;"
+                   "Element.prototype.setAttribute = Element.prototype.remove = no;"
+                   "Object.defineProperty(CharacterData.prototype, 'data', {set: no});"
+                   "window.DOMParser = no;"
+        << "one" << "uno" << true
+        << "document.getElementById('a').textContent === 'uno' && !window.ran";
     QTest::newRow("element added") << page << QString() << "<input" << "<p id=\"c\">three</p><input"
                                    << true << "document.getElementById('c').textContent === 'three'";
     QTest::newRow("element removed") << page << QString() << "<p id=\"b\">two</p>" << QString()

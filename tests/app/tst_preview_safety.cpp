@@ -227,22 +227,6 @@ void PreviewSafetyTest::act(const QString &how)
         // What the page sent as a Ctrl+click of its own moves nothing in the source.
         QTest::qWait(1000);
         QCOMPARE(parts(*w.window).txtWrite().selStart(), 0);
-    } else if (how.startsWith(QStringLiteral("edit:"))) {
-        // The author's edit reaches the page through the editor's own world, whatever the
-        // page did to the methods of its own.
-        PlainTextPane &pane = parts(*w.window).txtWrite();
-        const QString tag = QStringLiteral("id=\"%1\">").arg(id);
-        evaluate(w.page, QStringLiteral("window.kept = 1"));
-        pane.setSelStart(pane.text().indexOf(tag) + tag.size());
-        pane.setSelText(QStringLiteral("edited "));
-        parts(*w.window).preview().update_Click();
-        QTRY_VERIFY_WITH_TIMEOUT(
-            evaluate(w.page, QStringLiteral("document.getElementById('%1').textContent"
-                                            ".indexOf('edited') === 0 && window.kept === 1")
-                                 .arg(id))
-                .toBool(),
-            10000);
-        QCOMPARE(evaluate(w.page, QStringLiteral("window.r")).toString(), QStringLiteral("ready"));
     }
 }
 
@@ -271,15 +255,6 @@ void PreviewSafetyTest::pagesReadNothingABrowserWouldNotLetThem_data()
         << "sent"
         << ""
         << "caret" << QList<QUrl>{} << "";
-    QTest::newRow("a patch, with the page's methods replaced")
-        << "<p id=\"t\">text</p><script>function no() { report('page code ran'); }"
-           "Node.prototype.insertBefore = Node.prototype.appendChild = no;"
-           "Element.prototype.setAttribute = Element.prototype.remove = no;"
-           "Object.defineProperty(CharacterData.prototype, 'data', {set: no});"
-           "window.DOMParser = no; report('ready');</script>"
-        << "ready"
-        << ""
-        << "edit:t" << QList<QUrl>{} << "";
     QTest::newRow("a JSON module import of a file: address")
         << "<script>import('%FILES%/private/secret.json', {assert: {type: 'json'}})"
            ".then(m => report('read ' + JSON.stringify(m.default)), e => report('refused'));"

@@ -529,15 +529,21 @@ export function sourceAt(x, y) {
     return -1;
 }
 
-// The map's parse of the page, and the bare parse it is made of, in milliseconds.
+// The map's parse of the page (positions, tied to the mirror's elements), and the bare parse
+// it is made of, in milliseconds: the best of three of each, taken in turns.
 export function timeMapParse() {
     if (!state) return null;
-    let t = performance.now();
-    parse(state.source);
-    const bare = performance.now() - t;
-    t = performance.now();
-    parsePositions();
-    return { map: performance.now() - t, bare };
+    let map = Infinity;
+    let bare = Infinity;
+    for (let i = 0; i < 3; ++i) {
+        let t = performance.now();
+        parse(state.source);
+        bare = Math.min(bare, performance.now() - t);
+        t = performance.now();
+        parsePositions();
+        map = Math.min(map, performance.now() - t);
+    }
+    return { map, bare };
 }
 
 // The html5lib tree-construction dump of source as the map's parse builds it.
